@@ -33,6 +33,7 @@
 #include "gui/windowinput.h"
 #include "gui/windowpart.h"
 #include "net/pendingreply.h"
+#include "core/map.h"
 #include "core/refptr.h"
 #include "core/vector.h"
 
@@ -116,6 +117,13 @@ public:
     // The leaf for the content, or the leaf of the element id.
     PanelLeaf* findLeaf(IPaneContent* content, uint32_t elementId);
 
+    // The states of the contents shown now, by element id: what the user
+    // made of each view (a map's zoom, say), kept over a reconnect.
+    map<uint32_t, Message> contentStates();
+    // Those states given back, in place of what the elements store: to the
+    // contents shown now and, once each, to those made later.
+    void restoreContentStates(const map<uint32_t, Message>& states);
+
     // The command numbers of the two layout edits.
     enum : uint32_t { commandEditLayout = 0x80000001u, commandCloseCell = 0x80000002u };
 
@@ -147,6 +155,7 @@ private:
     void replaceLeafContent(PanelLeaf* leaf, BaseObject* object);
     void fillLeaf(PanelLeaf* leaf, PanelElement* element);
     void loadContentState(IPaneContent* content, const vector<unsigned char>& bytes);
+    void applyContentState(IPaneContent* content, const Message& state);
     void storeElement(IPaneContent* content, PanelElement* element);
     void rebuildRoot();
 
@@ -200,6 +209,8 @@ private:
     TimerSlot titleCheck;
     vector<string> refusedEdits;
     function<void(const string&)> refusalHook;
+    // States to give back to the contents of those elements when made.
+    map<uint32_t, Message> keptStates;
 };
 
 // The contents a cell can show: the panels, the network maps, the charts and

@@ -279,15 +279,54 @@ RefPtr<PanelCell> PanelView::makeCell(const PanelTreePlan& plan, int index) {
 void PanelView::fillLeaf(PanelLeaf* leaf, PanelElement* element) {
     BaseObject* object = contents && element->objID != BaseObject::noId ? contents->get(element->objID) : nullptr;
     RefPtr<IPaneContent> content = object ? createContentFor(object) : nullptr;
-    if (content) loadContentState(content, element->objMeta);
+    if (content) {
+        loadContentState(content, element->objMeta);
+        auto kept = keptStates.find(element->id);
+        if (kept != keptStates.end()) {
+            applyContentState(content, kept->value);
+            keptStates.erase(kept);
+        }
+    }
     leaf->setContent(content);
 }
 
+map<uint32_t, Message> PanelView::contentStates() {
+    map<uint32_t, Message> states;
+    vector<PanelLeaf*> leaves;
+    if (root) root->collectLeaves(BaseObject::noId, leaves);
+    for (PanelLeaf* leaf : leaves) {
+        IPersistent* persistent = leaf->content() ? getPersistent(leaf->content()) : nullptr;
+        if (!persistent || !leaf->element() || leaf->element()->id == BaseObject::noId) continue;
+        Message state;
+        persistent->saveState(state);
+        states[leaf->element()->id] = state;
+    }
+    return states;
+}
+
+void PanelView::restoreContentStates(const map<uint32_t, Message>& states) {
+    keptStates = states;
+    vector<PanelLeaf*> leaves;
+    if (root) root->collectLeaves(BaseObject::noId, leaves);
+    for (PanelLeaf* leaf : leaves) {
+        auto kept = leaf->element() ? keptStates.find(leaf->element()->id) : keptStates.end();
+        if (kept == keptStates.end()) continue;
+        if (leaf->content()) {
+            applyContentState(leaf->content(), kept->value);
+            keptStates.erase(kept);
+        }
+    }
+}
+
 void PanelView::loadContentState(IPaneContent* content, const vector<unsigned char>& bytes) {
-    IPersistent* persistent = getPersistent(content);
-    if (!persistent) return;
     Message state;
     if (!bytes.empty()) state.unflatten(bytes.data(), bytes.size());
+    applyContentState(content, state);
+}
+
+void PanelView::applyContentState(IPaneContent* content, const Message& state) {
+    IPersistent* persistent = getPersistent(content);
+    if (!persistent) return;
     // A content that reports its state changed while loading must not send
     // the state it was given back to the server.
     bool applying = applyingPush;

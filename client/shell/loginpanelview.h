@@ -13,7 +13,9 @@
 // not have is said so in the heading.
 
 #include "base/subscription.h"
+#include "base/message.h"
 #include "core/ibase.h"
+#include "core/map.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -54,6 +56,9 @@ public:
     PanelView* getPanelView() const { return panelView; }
     // The window's layout around the panel, null until the panel shows.
     PanelView* getLayout() const { return layout; }
+    // The states its contents get in place of those the panel stores
+    // (PanelView::restoreContentStates), now or once the panel shows.
+    void keepViews(const map<uint32_t, Message>& states);
 
 private:
     void onActivate(RowEvent* event);
@@ -77,6 +82,7 @@ private:
     RefPtr<PanelView> layout;
     RefPtr<PanelView> panelView;
     RefPtr<EventListener> asideListener;
+    map<uint32_t, Message> keptViews;
 };
 
 // The heading of the view: the panel's name, or what is missing.

@@ -121,6 +121,8 @@ void LoginPanelView::showPanel() {
     asideListener = listenerOf(this, &LoginPanelView::onAside);
     panelView->setAsideCallback(asideListener);
     panelView->takeDragAndOpen();
+    if (!keptViews.empty())
+        panelView->restoreContentStates(keptViews);
     if (devices) {
         subscriptions = createSubscriptionList();
         if (BorderPane* body = devices->getBody())
@@ -139,6 +141,12 @@ void LoginPanelView::onAside(ContentEvent* event) {
     RefPtr<IPaneContent> aside = event->content->createAside(cells);
     if (aside)
         layout->showAside(aside);
+}
+
+void LoginPanelView::keepViews(const map<uint32_t, Message>& states) {
+    keptViews = states;
+    if (panelView)
+        panelView->restoreContentStates(keptViews);
 }
 
 IBase* LoginPanelView::getIface(uint32_t number) {

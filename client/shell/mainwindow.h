@@ -16,6 +16,7 @@
 #include "client/shell/shellsettings.h"
 #include "gui/messagebox.h"
 #include "gui/windowinput.h"
+#include "core/map.h"
 #include "core/refptr.h"
 #include "core/text.h"
 
@@ -111,8 +112,11 @@ private:
     bool onTray(TrayInput input) override;
     void onFrameDestroyed();
     void onPanel(BaseObject* panel, bool shown);
-    // The login panel's table state into the settings.
+    // The login panel's table state into the settings, and what the user
+    // made of its views for the next connect to that panel.
     void keepPanelState();
+    // The login panel's server and panel, as the kept views name them.
+    string panelViewsKey(uint32_t panelId) const;
     // The focus to the first control of a new view when it was lost with
     // the view that held it.
     void focusView(IWindow* view);
@@ -145,6 +149,10 @@ private:
     RefPtr<MessageBox> closedBox;
     vector<string> closedUnread;
     uint32_t closedGeneration = 0;
+    // The views of the panel last shown (a map's zoom, say), by element,
+    // and the server and panel they belong to: a reconnect keeps them.
+    map<uint32_t, Message> keptViews;
+    string keptViewsKey;
     string statusTexts[3];
     bool hidden;
     bool active;

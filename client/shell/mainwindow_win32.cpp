@@ -9,12 +9,14 @@
 
 #include "base/functionlistener.h"
 #include "base/log.h"
+#include "base/numbertext.h"
 #include "base/programversion.h"
 #include "base/subscriptionlist.h"
 #include "base/widestring.h"
 #include "client/framework/commondialogs.h"
 #include "client/framework/dockarea.h"
 #include "client/framework/objecttable.h"
+#include "client/framework/panelview.h"
 #include "client/shell/banner.h"
 #include "client/shell/loginpanelview.h"
 #include "client/shell/preferencesdialog.h"
@@ -296,6 +298,19 @@ void MainWindow::focusView(IWindow* view) {
 void MainWindow::keepPanelState() {
     if (panelView && panelView->getObjectTable())
         panelView->getObjectTable()->saveState(settings->panelSettings);
+    PanelView* shown = panelView ? panelView->getPanelView() : nullptr;
+    if (shown && shown->panelObject()) {
+        keptViews = shown->contentStates();
+        keptViewsKey = panelViewsKey(shown->panelObject()->id);
+    }
+}
+
+string MainWindow::panelViewsKey(uint32_t panelId) const {
+    ServerEntry* entry = session ? session->serverEntry() : nullptr;
+    if (!entry)
+        return string();
+    return entry->address + " " + formatNumber(uint32_t(entry->port), 10) + " " +
+           formatNumber(uint32_t(entry->portSecure), 10) + " " + formatNumber(panelId, 10);
 }
 
 void MainWindow::onPanel(BaseObject* panel, bool shown) {
@@ -314,6 +329,9 @@ void MainWindow::onPanel(BaseObject* panel, bool shown) {
         panelView = new LoginPanelView(frame, session, panel, session->panelId());
         if (ObjectTable* table = panelView->getObjectTable())
             table->loadState(settings->panelSettings);
+        // The same panel of the same server again: its views as they were.
+        if (panel && !keptViews.empty() && keptViewsKey == panelViewsKey(panel->id))
+            panelView->keepViews(keptViews);
         frame->setCenter(panelView);
     }
     layoutFrame();

@@ -19,11 +19,15 @@
 #include "client/framework/panelview.h"
 #include "client/charts/chartcontent.h"
 #include "client/charts/dblinechartdrawer.h"
+#include "client/maps/mapeditmath.h"
 #include "client/maps/mappreview.h"
 #include "client/maps/networkmapeditor.h"
 #include "client/maps/netmapdrawer.h"
 #include "client/maps/nodeview.h"
 #include "client/shell/banner.h"
+#include "client/tools/pingwindow.h"
+#include "client/tools/snmpwalkwindow.h"
+#include "client/views/addwizards.h"
 #include "common/amirror.h"
 #include "common/devicetypes.h"
 #include "common/mirrorregistry.h"
@@ -315,13 +319,24 @@ TEST_CASE("a lost connection names the windows of the session it closed in a box
         tracker->addWindow(frame, title, 0, 0);
         frames.push_back(frame);
     }
-    REQUIRE(tracker->windowCount() == 2);
+    // And the tools' and the wizard's own windows, as their menus open
+    // them, an address typed into the wizard.
+    openPingWindow(main->getSession(), 0x0A000005, ToolRunArgs());
+    openSnmpWalkWindow(main->getSession(), 0x0A000005, BaseObject::noId, ToolRunArgs());
+    RefPtr<AddDeviceWizard> wizard = new AddDeviceWizard(main->getSession(), 0x0A000009);
+    tracker->addWindow(wizard.get(), "add device wizard", 0, 0);
+    wizard = nullptr;
+    REQUIRE(tracker->windowCount() == 5);
+    std::vector<std::string> opened;
+    for (const char* kind : {"ping", "snmpwalk"})
+        opened.push_back(text(queryInterface<IWindow>(tracker->findOwner(kind, 0x0A000005))->getText()));
     server->stop();
     REQUIRE(pumpUntil([&] { return main->getSession()->state() != SessionConnected; }));
     REQUIRE(pumpUntil([&] { return tracker->windowCount() == 0; }));
     std::string said = text(main->getStatusText(SessionControlView::sessionState));
     CAPTURE(said);
-    CHECK(said.find(". Closed: Ping 10.0.0.5, Add Device. Trying again") != std::string::npos);
+    CHECK(said.find(". Closed: Ping 10.0.0.5, Add Device, " + opened[0] + ", " + opened[1] +
+                    ", Add Device. Trying again") != std::string::npos);
     // The box over the main window names both, and stays through the
     // countdown's texts and the next attempt.
     REQUIRE(pumpUntil([&] { return main->getLastBox() && main->getLastBox()->getWindow()->isVisible(); }));
@@ -331,6 +346,10 @@ TEST_CASE("a lost connection names the windows of the session it closed in a box
     std::string told = text(box->getLabel()->getText());
     CHECK(told.find("Ping 10.0.0.5") != std::string::npos);
     CHECK(told.find("Add Device") != std::string::npos);
+    for (const std::string& title : opened) {
+        CAPTURE(title);
+        CHECK(told.find(title) != std::string::npos);
+    }
     uint16_t port = server->port;
     server.reset(new TestServerProcess(mainWindowScenario(1), port));
     REQUIRE(pumpUntil([&] { return main->getPanelView() != nullptr; }, 15000));
@@ -1376,6 +1395,47 @@ TEST_CASE("Ctrl+Z and Ctrl+Y reach the server's undo and redo from every pane of
     pressKey('Y', {VK_CONTROL});
     CHECK(sent(11));
     parkMouse();
+}
+
+TEST_CASE("the map keeps its view over a lost connection: Fit chosen before the server was killed is Fit after the "
+          "reconnect to a server that stored nothing of it") {
+    SampleMainWindow sample;
+    MainWindow* main = sample.open.main;
+    // The panel's map once it has loaded (a new one after each connect).
+    auto shownMap = [&]() -> NetworkMapEditor* {
+        PanelView* panel = main->getPanelView() ? main->getPanelView()->getPanelView() : nullptr;
+        vector<PanelLeaf*> leaves;
+        if (panel && !panel->isLoading() && panel->rootCell())
+            panel->rootCell()->collectLeaves(BaseObject::noId, leaves);
+        NetworkMapEditor* map = leaves.empty() ? nullptr : static_cast<NetworkMapEditor*>(leaves[0]->content());
+        return map && !map->drawer()->isLoading() && map->paintCount() > 0 ? map : nullptr;
+    };
+    REQUIRE(pumpUntil([&] { return shownMap() != nullptr; }, 15000));
+    NetworkMapEditor* before = shownMap();
+    REQUIRE(before->zoomChoiceValue() != mapZoomFit);
+    // "Fit" from the zoom list by keyboard, as a person chooses it.
+    before->zoomChoice()->getWindow()->setFocus();
+    pressKey(VK_F4);
+    pressKey(VK_END);
+    pressKey(VK_RETURN);
+    REQUIRE(before->zoomChoiceValue() == mapZoomFit);
+    // The server killed at once, a fresh one on its port: the view is the
+    // client's to keep.
+    uint16_t port = sample.server.port;
+    sample.server.stop();
+    REQUIRE(pumpUntil([&] { return main->getPanelView() == nullptr; }));
+    TestServerProcess again(sampleScenario(), port);
+    REQUIRE(pumpUntil([&] { return shownMap() != nullptr; }, 20000));
+    NetworkMapEditor* after = shownMap();
+    CHECK(after->zoomChoiceValue() == mapZoomFit);
+    uint32_t shown = 0;
+    CHECK((after->zoomChoice()->getValue(&shown) && int(shown) == mapZoomFit));
+    // The map fitted into its cell, once the cell has its size.
+    CHECK(pumpUntil([&] {
+        Point drawn = after->canvasWindow()->getClientRect().size();
+        Point extent = after->drawer()->getExtent();
+        return extent.x <= drawn.x && extent.y <= drawn.y;
+    }));
 }
 
 TEST_CASE("fifty reconnects to the sample network keep the process's memory flat") {

@@ -37,6 +37,8 @@ string safeLeafName(const string& name);
 // holds it or `taken` has it (letters of any case); the answer is added to
 // `taken`. Empty after 10,000 tries.
 string uniqueLeafName(const string& folder, const string& name, set<string>& taken);
+// The name as names compare in the stores, letters of any case alike.
+string leafNameKey(const string& name);
 // Whether the path lies inside the folder, letters of any case (a path of
 // the folder's own contents, not the folder; neither may hold "..").
 bool isInsideFolderAnyCase(const string& path, const string& folder);
@@ -68,8 +70,11 @@ public:
     bool acceptsAll(const vector<string>& paths) const;
     // Copies the files into a new paste folder (moves those of this
     // handler's copy folders when `move`), prunes and uploads into the
-    // target folder. Answers the number of uploads queued.
-    unsigned paste(const vector<string>& paths, uint32_t targetFolder, bool move);
+    // target folder. A file named as one of `present` (leafNameKey: the
+    // names the folder holds) goes as "name (2).ext", so that both stay.
+    // Answers the number of uploads queued.
+    unsigned paste(const vector<string>& paths, uint32_t targetFolder, bool move,
+                   const set<string>& present = set<string>());
 
     const vector<RefPtr<TempDirectory>>& copyFolders() const { return copies; }
     const vector<string>& pasteFolders() const { return pastes; }

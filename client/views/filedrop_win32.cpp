@@ -100,6 +100,10 @@ string uniqueLeafName(const string& folder, const string& name, set<string>& tak
     return string();
 }
 
+string leafNameKey(const string& name) {
+    return lowered(name);
+}
+
 bool isInsideFolderAnyCase(const string& path, const string& folder) {
     if (folder.empty() || path.find("..") != string::npos || folder.find("..") != string::npos)
         return false;
@@ -225,7 +229,8 @@ bool FileDropHandler::prune(const string& path) {
     return kept || kind == fileTypeAny;
 }
 
-unsigned FileDropHandler::paste(const vector<string>& paths, uint32_t targetFolder, bool move) {
+unsigned FileDropHandler::paste(const vector<string>& paths, uint32_t targetFolder, bool move,
+                                const set<string>& present) {
     if (!transfers || paths.empty())
         return 0;
     dropEmptyPastes();
@@ -234,7 +239,7 @@ unsigned FileDropHandler::paste(const vector<string>& paths, uint32_t targetFold
         debugLog() << "paste: no temporary folder" << endl;
         return 0;
     }
-    set<string> taken;
+    set<string> taken = present;
     unsigned queued = 0;
     for (const string& source : paths) {
         string leaf = uniqueLeafName(root, safeLeafName(source), taken);

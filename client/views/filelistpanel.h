@@ -12,6 +12,10 @@
 #include "client/framework/typelistwindow.h"
 #include "common/filetype.h"
 #include "core/refptr.h"
+#include "core/set.h"
+#include "core/text.h"
+#include "core/vector.h"
+#include "gui/messagebox.h"
 
 #include <stdint.h>
 
@@ -47,8 +51,14 @@ public:
     // go to the clipboard as a file list once they are all there.
     void copySelected();
     // Paste: the clipboard's file list is uploaded into the target folder of
-    // the selected row (never moved).
+    // the selected row (never moved). Where the folder holds a file of a
+    // pasted one's name, a box over the list asks first: Replace removes
+    // the old file, Keep Both names the pasted one anew ("name (2).ext"),
+    // Cancel pastes nothing. Answers the uploads queued now.
     unsigned pasteClipboard();
+    // The open question of a paste (tests).
+    MessageBox* pasteQuestion() const { return replaceQuestion.get(); }
+    enum : uint32_t { answerReplace = 16, answerKeepBoth = 17 };
     // The folder a paste or drop onto the row goes to: the row itself when
     // it is a folder, else its folder; -1 (the top) without a row.
     uint32_t targetFolderOf(uint32_t rowId);
@@ -72,6 +82,9 @@ private:
     void onClipboardChanged(IEvent* event);
     void onRowMenu(MenuEvent* event);
     void onRowCommand(MenuChoice* choice);
+    // Asks whether the pasted files replace those of the same names.
+    void askReplace(const vector<string>& paths, uint32_t folder, const vector<RefPtr<BaseObject>>& same,
+                    const set<string>& present);
 
     RefPtr<ClientSession> session;
     RefPtr<AMirror> files;
@@ -84,6 +97,7 @@ private:
     RefPtr<EventListener> importListener;
     uint32_t importDialog = 0xFFFFFFFF;
     bool pasteEnabled = false;
+    RefPtr<MessageBox> replaceQuestion;
 };
 
 class PackageListPanel : public FileListPanel {

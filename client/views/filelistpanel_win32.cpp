@@ -4,7 +4,9 @@
 
 #include "base/enum.h"
 #include "base/event.h"
+#include "base/functionlistener.h"
 #include "base/log.h"
+#include "base/numbertext.h"
 #include "base/numberconvertors.h"
 #include "base/objectinterface.h"
 #include "base/subscriptionlist.h"
@@ -15,6 +17,7 @@
 #include "client/framework/objecttable.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
+#include "client/session/confirmer.h"
 #include "client/views/filedrop.h"
 #include "client/views/filetabledrops.h"
 #include "client/views/filekinds.h"
@@ -110,6 +113,8 @@ FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilt
 }
 
 FileListPanel::~FileListPanel() {
+    if (replaceQuestion)
+        replaceQuestion->close();
     if (importDialog != CommonDialogs::noRequest)
         if (CommonDialogs* dialogs = getCommonDialogs())
             dialogs->cancel(importDialog);
@@ -202,12 +207,73 @@ unsigned FileListPanel::pasteClipboard() {
     HDROP list = clipboard ? static_cast<HDROP>(clipboard->getData(CF_HDROP)) : nullptr;
     if (!list)
         return 0;
-    RefPtr<DroppedFileIterator> files = createDroppedFileIterator(list);
-    vector<string> paths = droppedFilePaths(files.get());
+    RefPtr<DroppedFileIterator> dropped = createDroppedFileIterator(list);
+    vector<string> paths = droppedFilePaths(dropped.get());
     vector<uint32_t> ids;
     getTable()->getTable()->getSelection(ids);
     uint32_t folder = targetFolderOf(ids.empty() ? BaseObject::noId : ids[0]);
-    return handler->paste(paths, folder, false);
+    // What the folder holds by name, and the files a pasted one would
+    // double.
+    set<string> pasted;
+    for (const string& path : paths)
+        pasted.insert(leafNameKey(safeLeafName(path)));
+    set<string> present;
+    vector<RefPtr<BaseObject>> same;
+    for (BaseObject* at = files ? files->next(nullptr) : nullptr; at; at = files->next(at)) {
+        File* file = static_cast<File*>(at);
+        if (file->parentID != folder)
+            continue;
+        string key = leafNameKey(file->name);
+        present.insert(key);
+        if (pasted.contains(key) && file->type != FileType::directory)
+            same.push_back(file);
+    }
+    if (same.empty())
+        return handler->paste(paths, folder, false, present);
+    askReplace(paths, folder, same, present);
+    return 0;
+}
+
+void FileListPanel::askReplace(const vector<string>& paths, uint32_t folder, const vector<RefPtr<BaseObject>>& same,
+                               const set<string>& present) {
+    string names;
+    for (size_t at = 0; at < same.size() && at < 3; ++at)
+        names += string(at ? ", " : "") + "\"" + same[at]->name + "\"";
+    if (same.size() > 3)
+        names += " and " + formatNumber(uint32_t(same.size() - 3), 10) + " more";
+    bool one = same.size() == 1;
+    string text = string("The folder already holds ") + (one ? "a file named " : "files named ") + names +
+                  ". Replace " + (one ? "it" : "them") + " with the pasted " + (one ? "file" : "files") +
+                  ", or keep both (the pasted " + (one ? "one" : "ones") + " named anew)?";
+    if (replaceQuestion)
+        replaceQuestion->close();
+    replaceQuestion = createMessageBox(getBody(), "Paste Files", text, messageBoxCancel);
+    RefPtr<EventListener> ended = eventFunction<ValueEvent>([this](ValueEvent*) { replaceQuestion = nullptr; });
+    replaceQuestion->setResultListener(ended);
+    // The box goes with the list (see the destructor): these run only
+    // while the list lives.
+    RefPtr<EventListener> replace = eventFunction<ValueEvent>([this, paths, folder, same, present](ValueEvent*) {
+        replaceQuestion = nullptr;
+        set<string> kept = present;
+        if (Confirmer* edits = session ? session->confirmer() : nullptr) {
+            edits->begin(nullptr, Confirmer::Callback());
+            for (const RefPtr<BaseObject>& file : same) {
+                if (!files->find(file->id))
+                    continue;
+                edits->add(files.get(), Confirmer::commandRemove, file.get(), BaseObject::noId);
+                kept.erase(leafNameKey(file->name));
+            }
+            edits->commitNow();
+        }
+        handler->paste(paths, folder, false, kept);
+    });
+    RefPtr<EventListener> keepBoth = eventFunction<ValueEvent>([this, paths, folder, present](ValueEvent*) {
+        replaceQuestion = nullptr;
+        handler->paste(paths, folder, false, present);
+    });
+    replaceQuestion->addButton(replace, "&Replace");
+    replaceQuestion->addButton(keepBoth, "&Keep Both");
+    replaceQuestion->show();
 }
 
 uint32_t FileListPanel::targetFolderOf(uint32_t rowId) {

@@ -25,6 +25,9 @@
 #include "common/filetools.h"
 #include "common/mirrorregistry.h"
 #include "gui/buttonbar.h"
+#include "gui/labels.h"
+#include "gui/messagebox.h"
+#include "gui/messageboxlayout.h"
 #include "gui/table.h"
 #include "gui/window.h"
 #include "gui/windowsettings.h"
@@ -78,6 +81,7 @@ std::string scenario() {
     {"match": {"sys-cmd": 2, "sys-type": 30}, "actions": [{"tablePage": {}}]},
     {"match": {"sys-cmd": 70001}, "actions": [{"reply": {}},
         {"fileChange": {"id": 5, "fields": {"type": 1, "parentID": 10}}}]},
+    {"match": {"sys-cmd": 5, "sys-id": 5}, "actions": [{"reply": {}}, {"fileRemove": 5}]},
     {"match": {"sys-cmd": 65537}, "actions": [{"fileStoreCommand": {}}]},
     {"match": {"sys-cmd": 65538}, "actions": [{"fileStoreCommand": {}}]},
     {"match": {"sys-cmd": 65539}, "actions": [{"fileStoreCommand": {}}]},
@@ -278,6 +282,48 @@ TEST_CASE("server files: Paste uploads another program's files into the selected
     CHECK(f.stored() == std::vector<std::string>{"report.pdf in 1, 15"});
     CHECK(fileExists(f.local + "report.pdf"));
     CHECK(fileExists(f.local + "unknown.xyz"));
+}
+
+TEST_CASE("server files: Paste beside a file of the same name asks first: Cancel pastes nothing, Keep Both names the "
+          "pasted one anew, Replace takes the old one's place") {
+    FileListFixture f;
+    FileListPanel* list = f.all();
+    ButtonBar* bar = list->getTable()->getMainBar();
+    AMirror* files = getMirror<File>(f.session->registry());
+    // A readme.txt of our own, beside the server's in docs (1).
+    f.writeLocal("readme.txt", "new text");
+    getClipboard()->copyFiles(vector<string>{f.local + "readme.txt"});
+    REQUIRE(pumpUntil([&] { return bar->isItemEnabled(FileListPanel::buttonPaste); }));
+    f.expandAll(list);
+    struct Case {
+        uint32_t answer;
+        std::vector<std::string> stored;
+        bool oldStays;
+    };
+    const Case cases[] = {
+        {messageBoxCancel, {}, true},
+        {FileListPanel::answerKeepBoth, {"readme (2).txt in 1, 8"}, true},
+        {FileListPanel::answerReplace, {"readme (2).txt in 1, 8", "readme.txt in 1, 8"}, false},
+    };
+    for (const Case& item : cases) {
+        CAPTURE(item.answer);
+        clickAt(f.rowPoint(list, 5));
+        GuiTestSession::settleWindows();
+        clickItem(bar, FileListPanel::buttonPaste);
+        REQUIRE(pumpUntil([&] { return list->pasteQuestion() && list->pasteQuestion()->getWindow()->isVisible(); }));
+        RefPtr<MessageBox> box = list->pasteQuestion();
+        CHECK(std::string(box->getWindow()->getText().c_str()) == "Paste Files");
+        CHECK(std::string(box->getLabel()->getText().c_str()).find("\"readme.txt\"") != std::string::npos);
+        CHECK(GetWindow(box->getWindow()->getHandle(), GW_OWNER) == f.top->getHandle());
+        clickItem(box->getButtons(), item.answer);
+        REQUIRE(pumpUntil([&] { return !box->getWindow()->getHandle(); }));
+        if (!item.stored.empty())
+            CHECK(pumpUntil([&] { return f.stored().size() == item.stored.size(); }, 15000));
+        else
+            f.harness.runFor(300);
+        CHECK(f.stored() == item.stored);
+        CHECK(pumpUntil([&] { return (files->find(5) != nullptr) == item.oldStays; }));
+    }
 }
 
 TEST_CASE("server files: a file row dragged onto a folder row is uploaded into that folder") {

@@ -75,10 +75,6 @@ public:
     void setDragSource(IDragSource* source) { dragSource = source; }
     // Asked first about every drag over the rows.
     void setDropHandler(IDropHandler* handler) { dropHandler = handler; }
-    // The preferred width holds at least every visible column and the
-    // vertical bar beside them: a window that opens at its content's size
-    // shows them all without a horizontal bar, however many rows come.
-    void setPreferredWidthFitsColumns(bool fits) { widthFitsColumns = fits; }
     // A line said in the rows' place while there are none (why a list is
     // empty); the empty text says nothing.
     void setEmptyText(const string& text);
@@ -88,6 +84,10 @@ public:
     void onDestroy() override;
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void layout() override;
+    // Asked for its own size (-1), at least every visible column and the
+    // vertical bar beside them: a window that opens at its content's size
+    // shows them all without a horizontal bar, however many rows come. Its
+    // least size does not hold them: a narrower window scrolls them.
     Point getPreferredSize(int maxWidth, int maxHeight) override;
     RefPtr<IWindow> createTooltip(Point point) override;
     // The drag image: the selected rows the view shows, as painted, on the
@@ -122,6 +122,7 @@ protected:
     void startRowDrag(const Point& point) override;
     bool hasDragSource() override { return dragSource != nullptr; }
     Point dragThreshold() override;
+    int titleWidth(const char* title) override;
 
 private:
     friend RefPtr<Table> createTable(IBase* parent);
@@ -161,7 +162,6 @@ private:
     uint32_t rangePause = 0;
     uint32_t rangeGivenAt = 0;
     TimerSlot rangeTimer;
-    bool widthFitsColumns;
     string emptyText;
     // The whole client area, or the frame with the scroll bars, is waiting
     // for the next paint.

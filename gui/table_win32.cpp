@@ -65,7 +65,6 @@ Table::Table(int orderColumnWidth)
       dropTargetRegistered(false),
       applyingScrollBars(false),
       scrollBarsChanged(false),
-      widthFitsColumns(false),
       wholeInvalid(false),
       frameInvalid(false) {}
 
@@ -306,12 +305,24 @@ void Table::layout() {
 
 Point Table::getPreferredSize(int maxWidth, int maxHeight) {
     Point size = TableModel::getPreferredSize(maxWidth, maxHeight);
-    if (widthFitsColumns) {
-        int columns = getHeader()->visibleWidth() + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXBORDER);
-        if (columns > size.x)
-            size.x = columns;
-    }
+    // Where a window opens (its least size and a bounded one are less: the
+    // columns scroll): every visible column at its own width (not the free
+    // width one takes in a wider view) and the vertical bar beside them.
+    if (maxWidth >= 0)
+        return size;
+    int columns = getHeader()->naturalWidth() + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXBORDER);
+    if (columns > size.x)
+        size.x = columns;
     return size;
+}
+
+int Table::titleWidth(const char* title) {
+    RefPtr<DC> dc = window ? createWindowDC(window) : nullptr;
+    if (!dc)
+        return 0;
+    dc->selectFont(getDefaultGuiFont());
+    // The header writes a title 2 px in and leaves 16 px for the sort arrow.
+    return dc->getTextSize(title).x + 2 + 16;
 }
 
 void Table::onSysColorChange() {

@@ -33,10 +33,22 @@ public:
 
     ICellRenderer* getRenderer() const { return renderer; }
     const string& getTitle() const { return title; }
-    int getWidth() const { return width; }
-    void setWidth(int pixels) { width = pixels; }
+    // The width shown: its own and the free width of the table it takes.
+    int getWidth() const { return width + fill; }
+    // Its own width, the one the state keeps; the free width it took goes
+    // until the header gives it again.
+    int getOwnWidth() const { return width; }
+    void setWidth(int pixels) {
+        width = pixels;
+        fill = 0;
+    }
+    // The table's free width, given to the column that takes it.
+    void setFill(int pixels) { fill = pixels; }
     bool isVisible() const { return visible; }
     void setVisible(bool shown) { visible = shown; }
+    // The table's main text: it takes the free width instead of the last.
+    bool takesFreeWidth() const { return takesFree; }
+    void setTakesFreeWidth(bool takes) { takesFree = takes; }
     // Fires a ColumnEvent whenever the renderer's change event fires.
     Dependee* getChangeEvent() const { return changeEvent; }
 
@@ -48,7 +60,9 @@ private:
     RefPtr<ICellRenderer> renderer;
     string title;
     int32_t width;
+    int32_t fill = 0;
     bool visible;
+    bool takesFree = false;
 };
 
 // A key of the sort order; the list is owned by its head.

@@ -55,6 +55,32 @@ int TableHeader::visibleWidth() const {
     return offsetOf(columnCount());
 }
 
+int TableHeader::naturalWidth() const {
+    int width = 0;
+    for (const RefPtr<TableColumn>& column : columns) {
+        if (column->isVisible())
+            width += column->getOwnWidth();
+    }
+    return width;
+}
+
+bool TableHeader::fillTo(int clientWidth) {
+    TableColumn* taker = nullptr;
+    for (size_t i = firstUser; i < columns.size(); ++i) {
+        TableColumn* column = columns[i];
+        if (column->isVisible() && !(taker && taker->takesFreeWidth()))
+            taker = column;
+    }
+    int free = clientWidth - naturalWidth();
+    bool changed = false;
+    for (const RefPtr<TableColumn>& column : columns) {
+        int before = column->getWidth();
+        column->setFill(column == taker && free > 0 ? free : 0);
+        changed = changed || column->getWidth() != before;
+    }
+    return changed;
+}
+
 void TableHeader::setWidths(const vector<uint32_t>& widths) {
     for (size_t k = 0; k < widths.size() && firstUser + k < columns.size(); ++k)
         columns[firstUser + k]->setWidth(int(widths[k]));
@@ -63,5 +89,5 @@ void TableHeader::setWidths(const vector<uint32_t>& widths) {
 void TableHeader::getWidths(vector<uint32_t>& widths) const {
     widths.clear();
     for (size_t i = firstUser; i < columns.size(); ++i)
-        widths.push_back(uint32_t(columns[i]->getWidth()));
+        widths.push_back(uint32_t(columns[i]->getOwnWidth()));
 }

@@ -46,12 +46,19 @@ public:
     // columnIndexAt as a user index; -1 for none and for the table's own
     // columns.
     int userColumnAt(const Point& point) const;
-    // The sum of the widths of the visible columns.
+    // The sum of the widths of the visible columns, as shown.
     int visibleWidth() const;
+    // The same of their own widths, without the free width one took: what
+    // the columns need.
+    int naturalWidth() const;
+    // The width of a view `clientWidth` wide that the columns leave free
+    // goes to the visible column that takes it (the main text), else to
+    // the last visible one of the user's; answers whether a width changed.
+    bool fillTo(int clientWidth);
     // Element k to user column k; extra elements are ignored, missing ones
     // leave the widths.
     void setWidths(const vector<uint32_t>& widths);
-    // The widths of every user column, hidden ones included.
+    // The own widths of every user column, hidden ones included.
     void getWidths(vector<uint32_t>& widths) const;
 
     // The strip into the rectangle (Win32).

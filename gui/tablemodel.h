@@ -292,6 +292,13 @@ protected:
     // The half of the distance the platform takes for the start of a drag.
     virtual Point dragThreshold() { return Point(4, 4); }
 
+    // The width a title needs in the header, its sort arrow beside it (0:
+    // no least width; the window measures its font).
+    virtual int titleWidth(const char* title) { return 0; }
+    // Gives the width the columns leave free in the view to the column that
+    // takes it, and repaints when a width changed.
+    void fillFreeWidth();
+
     // The state-changed forwarder (a delayed forwarder onto the
     // state-changed event in the window).
     void setStateForwarder(const RefPtr<EventListener>& forwarder) { stateForwarder = forwarder; }

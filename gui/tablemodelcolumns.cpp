@@ -24,9 +24,14 @@ const char* const horizontalKey = "table-hscroll-pos";
 void TableModel::addColumn(const RefPtr<ICellRenderer>& renderer, const char* title, const ColumnArgs& args) {
     if (!args.titled)
         title = "";
-    RefPtr<TableColumn> column = new TableColumn(renderer, title, args.width);
+    // Never narrower than its title where it opens: "Rx Pack..." tells
+    // nothing.
+    int least = *title ? titleWidth(title) : 0;
+    RefPtr<TableColumn> column = new TableColumn(renderer, title, args.width > least ? args.width : least);
     column->setVisible(args.visible);
+    column->setTakesFreeWidth(args.takesFree);
     header->addColumn(column);
+    fillFreeWidth();
     columnSubscriptions.push_back(subscribe(column->getChangeEvent(), columnListener));
     if (args.visible && *title && header->columnCount() > 1 && !sortKeys) {
         sortKeys = pushSortKey(column, nullptr);
@@ -57,6 +62,7 @@ void TableModel::setColumnVisible(int userIndex, bool visible) {
     if (!column)
         return;
     column->setVisible(visible);
+    fillFreeWidth();
     updateScrollBars();
     invalidateAll();
 }
@@ -64,6 +70,12 @@ void TableModel::setColumnVisible(int userIndex, bool visible) {
 void TableModel::setColumnWidths(const vector<uint32_t>& widths) {
     header->setWidths(widths);
     lastWidths = widths;
+    fillFreeWidth();
+}
+
+void TableModel::fillFreeWidth() {
+    if (header->fillTo(clientWidth))
+        invalidateAll();
 }
 
 void TableModel::setSortOrder(const vector<uint32_t>& order) {
@@ -106,6 +118,7 @@ void TableModel::getSortOrder(vector<uint32_t>& order) const {
 void TableModel::setStrictOrder(bool strict) {
     strictOrder = strict;
     header->column(0)->setVisible(strict);
+    fillFreeWidth();
     // Rows already loaded follow the new order at once; before the load
     // this does nothing.
     resort();

@@ -97,6 +97,10 @@ void TableModel::onMouseMove(const Point& point, bool leftButton) {
         if (width != column->getWidth()) {
             resizeX = content.x;
             column->setWidth(width);
+            // The column that takes the free width gives it up to a wider
+            // neighbour, and takes what a narrower one leaves.
+            header->fillTo(clientWidth);
+            updateScrollBars();
             invalidateAll();
             updateWindow();
         }

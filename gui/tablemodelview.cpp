@@ -13,6 +13,7 @@ void TableModel::setClientSize(const Point& size, int fullHeight) {
     windowHeight = fullHeight;
     int rows = (clientHeight - header->height()) / rowHeight;
     rowsPerPage = rows > 0 ? rows : 0;
+    fillFreeWidth();
     updateScrollBars();
 }
 

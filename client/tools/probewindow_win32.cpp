@@ -67,7 +67,6 @@ ObjectForm* ProbeWindow::addForm(IBase* object) {
 ObjectTable* ProbeWindow::addTable(IEnum* source, const char* name, int rows) {
     table = new ObjectTable(frame.get(), session.get(), source, name);
     table->getTable()->setPreferredRows(rows);
-    table->getTable()->setPreferredWidthFitsColumns(true);
     frame->setCenter(table->getBody());
     return table.get();
 }

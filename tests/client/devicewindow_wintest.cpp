@@ -4,6 +4,7 @@
 // device costs.
 
 #include "samplesession.h"
+#include "windowchecks.h"
 #include "drawncharts.h"
 #include "../gui/menuinput.h"
 #include "../gui/screenshot.h"
@@ -294,6 +295,20 @@ TEST_CASE("opening a device window asks each table at most once") {
         CAPTURE(each.first);
         CHECK(each.second <= 1);
     }
+}
+
+TEST_CASE("the device window's tables show every column's title whole and fill their width") {
+    SampleSession f;
+    DeviceWindow* window = openDevices(f, {"gw-office"});
+    TabbedPane* tabs = window->getForm()->getTabbedPane();
+    size_t tables = 0;
+    for (int index = 0; index < int(tabs->getTabCount()); ++index) {
+        CAPTURE(index);
+        tabs->setActive(index);
+        GuiTestSession::settleWindows();
+        tables += windowSizesCheckColumns(window->getTopWindow()->getWindow()->getHandle());
+    }
+    CHECK(tables >= 4);
 }
 
 TEST_CASE("the Outages tab lists the device's outages and Remove Resolved, confirmed, leaves the lasting ones") {

@@ -104,6 +104,10 @@ TEST_CASE("Map settings: only the first tab's rows are made; another tab's when 
         return count;
     };
     int first = windowCount();
+    // It opens at the General page's size, not the whole screen's height.
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    CHECK(window->getTopWindow()->getWindow()->getRect().height() < (work.bottom - work.top) / 2);
     CHECK(window->memberView(memberOffset(&BaseObject::name)));
     CHECK_FALSE(window->memberView(memberOffset(&NetworkMap::probeEnabled)));
     CHECK_FALSE(window->memberView(memberOffset(&NetworkMap::upColor)));

@@ -4,6 +4,7 @@
 // one window an address, and an address of 0.0.0.0.
 
 #include "toolfixture.h"
+#include "windowchecks.h"
 
 #include "base/ipaddress.h"
 #include "client/framework/objecttable.h"
@@ -196,6 +197,17 @@ TEST_CASE("Enter in To pings the address typed, stopped or running; Enter in the
         CHECK(pumpUntil([&] { return !window->isRunning(); }));
         window->getFrame()->getWindow()->destroy();
     }
+}
+
+TEST_CASE("A maximised ping window gives the Status its free width; each column shows its title") {
+    ToolClient client(devices, {});
+    RefPtr<PingWindow> window = new PingWindow(client.session, 0);
+    client.session->windowSettings()->addWindow(window.get(), "ping", 0, 0);
+    HWND frame = window->getFrame()->getWindow()->getHandle();
+    ShowWindow(frame, SW_MAXIMIZE);
+    GuiTestSession::settleWindows();
+    // The Status stayed 120 pixels wide, "send failed: 10065:T...".
+    CHECK(windowSizesCheckColumns(frame) == 1);
 }
 
 TEST_CASE("Ping from this client: its own pinger answers on loopback") {

@@ -5,6 +5,7 @@
 // as snmpwalk reads it, column by column; the row menu's commands.
 
 #include "toolfixture.h"
+#include "windowchecks.h"
 
 #include "../net/hostilesnmpagent.h"
 #include "../net/localsnmpagent.h"
@@ -319,6 +320,13 @@ TEST_CASE("The walk window from this client lists what snmpwalk reads, row for r
     CHECK(text(getClipboard()->getText()) == "1.3.6.1.2.1.1.1.0");
     window->runCommand(SnmpWalkWindow::commandCopyValue, rows[0]);
     CHECK(text(getClipboard()->getText()) == reference[0].second);
+
+    // Maximised, the Value column takes the width (it kept 100 pixels of
+    // 1,280, every value cut).
+    HWND frame = window->getFrame()->getWindow()->getHandle();
+    ShowWindow(frame, SW_MAXIMIZE);
+    GuiTestSession::settleWindows();
+    CHECK(windowSizesCheckColumns(frame) >= 1);
 }
 
 TEST_CASE("The walk window reads a whole view as snmpwalk does, and a hostile agent ends it cleanly") {

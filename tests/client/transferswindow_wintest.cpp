@@ -166,6 +166,10 @@ TEST_CASE("transfers window: Cancel only in process, Remove, Cleanup of the ende
     IWindow* window = f.view()->getFrame()->getWindow();
     CHECK(std::string(window->getText().c_str()) == "Transfers");
     CHECK(f.view()->getTable()->getTable()->getRowCount() == 2);
+    // It opens with every column whole beside the vertical bar: the
+    // progress is not behind a horizontal one.
+    Table* table = f.view()->getTable()->getTable();
+    CHECK(table->getHeader()->visibleWidth() <= table->getWindow()->getClientRect().width());
     // The Status column shows each state's text.
     Table* rows = f.view()->getTable()->getTable();
     auto statusOf = [rows](uint32_t id) {

@@ -1,11 +1,18 @@
 #pragma once
 // What a window that opens shows, from the platform's own figures: the frame
-// whole within the work area with its title readable, and every edit field
-// wide enough for its text, shown from its first character.
+// whole within the work area with its title readable, every edit field wide
+// enough for its text, shown from its first character, and the columns of
+// its tables.
 
 #include "gui/win32.h"
 
 #include "base/geometry.h"
+#include "gui/dc.h"
+#include "gui/drawingobjects.h"
+#include "gui/table.h"
+#include "gui/tablecolumn.h"
+#include "gui/tableheader.h"
+#include "gui/window.h"
 
 #include <doctest/doctest.h>
 
@@ -84,4 +91,35 @@ inline void windowSizesCheckEdits(HWND frame) {
         // Shown from its first character, not scrolled to its end.
         CHECK(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0) == 0);
     }
+}
+
+inline BOOL CALLBACK windowSizesCollectTable(HWND child, LPARAM found) {
+    if (IsWindowVisible(child))
+        if (Table* table = getTable(windowFromHandle(child)))
+            reinterpret_cast<std::vector<Table*>*>(found)->push_back(table);
+    return TRUE;
+}
+
+// The tables the frame shows: every titled column at least as wide as its
+// title, and the columns reaching the right edge of a table wider than they
+// need (the last, or the main text, takes the rest). Answers how many.
+inline size_t windowSizesCheckColumns(HWND frame) {
+    std::vector<Table*> tables;
+    EnumChildWindows(frame, windowSizesCollectTable, LPARAM(&tables));
+    for (Table* table : tables) {
+        TableHeader* header = table->getHeader();
+        RefPtr<DC> dc = createWindowDC(table->getWindow());
+        REQUIRE(dc);
+        dc->selectFont(getDefaultGuiFont());
+        for (uint32_t i = header->firstUserColumn(); i < header->columnCount(); ++i) {
+            TableColumn* column = header->column(i);
+            if (!column->isVisible() || column->getTitle().empty())
+                continue;
+            INFO("column " << column->getTitle().c_str() << " of " << column->getWidth() << " pixels");
+            CHECK(column->getWidth() >= dc->getTextSize(column->getTitle()).x);
+        }
+        INFO("columns " << header->visibleWidth() << " of " << header->naturalWidth() << " pixels");
+        CHECK(header->visibleWidth() >= table->getWindow()->getClientRect().width());
+    }
+    return tables.size();
 }

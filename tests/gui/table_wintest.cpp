@@ -866,22 +866,23 @@ TEST_CASE("The mouse resting on a cut-off cell or title shows its whole text; a 
     pumpFor(1400);
     CHECK_FALSE(tooltipShown());
 
-    // The "Number" title in 30 pixels is cut: its tooltip shows the title;
-    // at 60 pixels it fits and shows none.
+    // The "Name" title in 20 pixels is cut: its tooltip shows the title;
+    // at 120 pixels it fits and shows none. (The last column takes the
+    // table's free width: it is never cut while there is room.)
     vector<uint32_t> narrow;
-    narrow.push_back(120);
-    narrow.push_back(30);
+    narrow.push_back(20);
+    narrow.push_back(60);
     t.table->setColumnWidths(narrow);
     t.window()->invalidate(false);
-    moveMouse(t.screen(Point(135, 8)));
+    moveMouse(t.screen(Point(10, 8)));
     REQUIRE(pumpUntil(tooltipShown, 3000));
-    CHECK(getShownTooltip()->getRect().size() == tooltipSize("Number"));
+    CHECK(getShownTooltip()->getRect().size() == tooltipSize("Name"));
 
     vector<uint32_t> wide;
     wide.push_back(120);
     wide.push_back(60);
     t.table->setColumnWidths(wide);
-    moveMouse(t.screen(Point(150, 8)));
+    moveMouse(t.screen(Point(60, 8)));
     CHECK_FALSE(tooltipShown());
     pumpFor(1400);
     CHECK_FALSE(tooltipShown());

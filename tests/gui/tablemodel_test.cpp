@@ -15,6 +15,7 @@
 #include <doctest/doctest.h>
 
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 
@@ -832,6 +833,92 @@ TEST_CASE("Column dividers resize down to 6 pixels and the new widths are record
     t.table.setColumnWidths({20});
     t.table.getColumnWidths(widths);
     CHECK(std::vector<uint32_t>(widths.begin(), widths.end()) == ids({20, 80}));
+}
+
+namespace {
+
+// Titles need 8 pixels a character in this model's header.
+class TitledTableModel : public RecordingTableModel {
+protected:
+    int titleWidth(const char* title) override { return 8 * int(strlen(title)); }
+};
+
+std::vector<int> shownWidths(const TableModel& table) {
+    std::vector<int> widths;
+    TableHeader* header = table.getHeader();
+    for (uint32_t i = header->firstUserColumn(); i < header->columnCount(); ++i)
+        widths.push_back(header->column(i)->isVisible() ? header->column(i)->getWidth() : 0);
+    return widths;
+}
+
+}  // namespace
+
+TEST_CASE("The width the columns leave free in the view goes to the last visible column or the main text") {
+    struct Case {
+        const char* name;
+        int clientWidth;
+        bool nameTakes;
+        bool numberHidden;
+        bool strict;
+        std::vector<int> shown;
+    };
+    // Name 100 and Number 60 in a view 400 wide (the order column is 24).
+    const Case cases[] = {
+        {"the last column takes it", 400, false, false, false, {100, 300}},
+        {"the main text takes it instead", 400, true, false, false, {340, 60}},
+        {"a hidden last column: the one before", 400, false, true, false, {400, 0}},
+        {"the order column shows: less is free", 400, false, false, true, {100, 276}},
+        {"a view narrower than the columns: none", 120, false, false, false, {100, 60}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        RecordingTableModel table;
+        table.addColumn(createTextCell(textOffset()), "Name", ColumnArgs(100).takesFreeWidth(c.nameTakes));
+        table.addColumn(createNumberCell(numberOffset(), 10), "Number", ColumnArgs(60).hidden(c.numberHidden));
+        table.setStrictOrder(c.strict);
+        table.setClientSize(Point(c.clientWidth, 200), 202);
+        CHECK(shownWidths(table) == c.shown);
+        // The state keeps the columns' own widths, not what they took.
+        vector<uint32_t> widths;
+        table.getColumnWidths(widths);
+        CHECK(std::vector<uint32_t>(widths.begin(), widths.end()) == ids({100, 60}));
+        CHECK(table.getContentWidth() == (c.clientWidth > 160 ? c.clientWidth : 160 + (c.strict ? 24 : 0)));
+    }
+
+    // The view grows and shrinks back; a wider neighbour takes from it, and
+    // a divider dragged left gives it back.
+    Loaded t;
+    t.load();
+    t.table.setClientSize(Point(1600, 200), 202);
+    CHECK(shownWidths(t.table) == std::vector<int>{100, 1500});
+    t.table.setClientSize(Point(300, 200), 202);
+    CHECK(shownWidths(t.table) == std::vector<int>{100, 200});
+    t.table.onLeftButtonDown(rowClick(Point(100, 5)));
+    t.table.onMouseMove(Point(180, 5), true);
+    CHECK(shownWidths(t.table) == std::vector<int>{180, 120});
+    t.table.onMouseMove(Point(260, 5), true);
+    CHECK(shownWidths(t.table) == std::vector<int>{260, 60});
+    t.table.onLeftButtonUp(Point(260, 5));
+    // The taker's divider: it keeps what is free, and grows beyond.
+    t.table.onLeftButtonDown(rowClick(Point(320, 5)));
+    t.table.onMouseMove(Point(420, 5), true);
+    CHECK(shownWidths(t.table) == std::vector<int>{260, 160});
+    t.table.onLeftButtonUp(Point(420, 5));
+    CHECK(t.table.getContentWidth() == 420);
+}
+
+TEST_CASE("A column opens at least as wide as its title; a width kept in the state is the user's") {
+    TitledTableModel table;
+    table.addColumn(createTextCell(textOffset()), "Radio Name", ColumnArgs(40));
+    table.addColumn(createNumberCell(numberOffset(), 10), "Rx", ColumnArgs(40));
+    table.addColumn(createNumberCell(numberOffset(), 10), "Rx Packets", ColumnArgs(120));
+    table.addColumn(createNumberCell(numberOffset(), 10), "Flag", ColumnArgs(10).untitled());
+    vector<uint32_t> widths;
+    table.getColumnWidths(widths);
+    CHECK(std::vector<uint32_t>(widths.begin(), widths.end()) == ids({80, 40, 120, 10}));
+    table.setColumnWidths({30, 30, 30, 30});
+    table.getColumnWidths(widths);
+    CHECK(std::vector<uint32_t>(widths.begin(), widths.end()) == ids({30, 30, 30, 30}));
 }
 
 TEST_CASE("A drag in sorting mode without a drag source fires the drag event; otherwise the table drags") {

@@ -465,14 +465,29 @@ TEST_CASE("an object opens in one window of its own, brought to the front when o
     CHECK(openPanelWindowCount() == before);
 }
 
+namespace {
+
+// The main window's local layout in a shown frame of 500 x 400.
+struct MainLayoutFrame {
+    RefPtr<TopWindow> frame;
+    RefPtr<PanelView> view;
+    MainLayoutFrame() {
+        registerTypesOnce();
+        getContentTypeRegistry()->registerType("Device", &makeCounting, true);
+        frame = createTopWindow(nullptr, "main", nullptr, 0, 0, true, Point(500, 400));
+        view = PanelView::createMainLayout(nullptr, frame->getWindow());
+        frame->setCenter(view);
+        frame->getWindow()->setRect(nullptr, Rect(30, 30, 530, 430), 0);
+        frame->getWindow()->show(true);
+    }
+};
+
+}  // namespace
+
 TEST_CASE("the main window's local layout: three cells, contents put in place, edits applied at once") {
-    registerTypesOnce();
-    getContentTypeRegistry()->registerType("Device", &makeCounting, true);
-    RefPtr<TopWindow> frame = createTopWindow(nullptr, "main", nullptr, 0, 0, true, Point(500, 400));
-    RefPtr<PanelView> view = PanelView::createMainLayout(nullptr, frame->getWindow());
-    frame->setCenter(view);
-    frame->getWindow()->setRect(nullptr, Rect(30, 30, 530, 430), 0);
-    frame->getWindow()->show(true);
+    MainLayoutFrame layout;
+    RefPtr<TopWindow> frame = layout.frame;
+    RefPtr<PanelView> view = layout.view;
     CHECK(view->isLocalLayout());
     CHECK(!view->isLoading());
     CHECK(!view->isReadOnly());
@@ -523,13 +538,9 @@ TEST_CASE("the main window's local layout: three cells, contents put in place, e
 }
 
 TEST_CASE("the main window's local layout: a cell that shows nothing gives its room to the content beside it") {
-    registerTypesOnce();
-    getContentTypeRegistry()->registerType("Device", &makeCounting, true);
-    RefPtr<TopWindow> frame = createTopWindow(nullptr, "main", nullptr, 0, 0, true, Point(500, 400));
-    RefPtr<PanelView> view = PanelView::createMainLayout(nullptr, frame->getWindow());
-    frame->setCenter(view);
-    frame->getWindow()->setRect(nullptr, Rect(30, 30, 530, 430), 0);
-    frame->getWindow()->show(true);
+    MainLayoutFrame layout;
+    RefPtr<TopWindow> frame = layout.frame;
+    RefPtr<PanelView> view = layout.view;
     RefPtr<ObjectList> devices = new ObjectList;
     devices->id = deviceList;
     devices->name = "Devices";

@@ -17,39 +17,60 @@ using namespace sample;
 
 namespace {
 
+// A list window of the session's objects of T, its first object selected
+// and the rows given the focus.
+template <class T>
+struct ListOnFirst {
+    AMirror* mirror = nullptr;
+    uint32_t id = 0;
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    RefPtr<IWindow> top;
+    RefPtr<TypeListWindow> list;
+    Table* rows = nullptr;
+
+    explicit ListOnFirst(SampleSession& f) {
+        mirror = getMirror<T>(f.registry);
+        REQUIRE(mirror);
+        REQUIRE(f.harness.runUntil([&] { return mirror->isLoaded(); }));
+        BaseObject* first = mirror->next(nullptr);
+        REQUIRE(first);
+        id = first->id;
+        top = frame->createTopLevel(Rect(40, 40, 640, 440));
+        list = new TypeListWindow(top, mirror, f.session->confirmer(), f.registry->rootView(), nullptr, "List");
+        list->addToolbar();
+        list->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, 600, 400), 0);
+        rows = list->getTable()->getTable();
+        rows->reloadIfNeeded();
+        GuiTestSession::settleWindows();
+        rows->selectItem(id);
+    }
+    ~ListOnFirst() {
+        list = nullptr;
+        top->destroy();
+        GuiTestSession::settleWindows();
+    }
+    void focusRows() {
+        SetForegroundWindow(top->getHandle());
+        rows->getWindow()->setFocus();
+        REQUIRE(pumpUntil([&] { return rows->getWindow()->hasFocus(); }));
+    }
+};
+
 // Delete on the first object of a list of T, answered No then Yes.
 template <class T>
 void deleteAsksFirst(SampleSession& f, const char* title) {
     CAPTURE(title);
-    AMirror* mirror = getMirror<T>(f.registry);
-    REQUIRE(mirror);
-    REQUIRE(f.harness.runUntil([&] { return mirror->isLoaded(); }));
-    BaseObject* first = mirror->next(nullptr);
-    REQUIRE(first);
-    uint32_t id = first->id;
-    RefPtr<RecordingOwner> frame = new RecordingOwner;
-    RefPtr<IWindow> top = frame->createTopLevel(Rect(40, 40, 640, 440));
-    RefPtr<TypeListWindow> list =
-        new TypeListWindow(top, mirror, f.session->confirmer(), f.registry->rootView(), nullptr, "List");
-    list->addToolbar();
-    list->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, 600, 400), 0);
-    Table* rows = list->getTable()->getTable();
-    rows->reloadIfNeeded();
-    GuiTestSession::settleWindows();
-    rows->selectItem(id);
+    ListOnFirst<T> shown(f);
+    AMirror* mirror = shown.mirror;
+    uint32_t id = shown.id;
     WideString caption(title);
     auto question = [&] { return FindWindowW(nullptr, (LPCWSTR)caption.text); };
-    auto focusRows = [&] {
-        SetForegroundWindow(top->getHandle());
-        rows->getWindow()->setFocus();
-        REQUIRE(pumpUntil([&] { return rows->getWindow()->hasFocus(); }));
-    };
     f.skipRequests();
 
-    focusRows();
+    shown.focusRows();
     pressKey(VK_DELETE);
     REQUIRE(pumpUntil([&] { return question() && IsWindowVisible(question()); }));
-    CHECK(GetWindow(question(), GW_OWNER) == top->getHandle());
+    CHECK(GetWindow(question(), GW_OWNER) == shown.top->getHandle());
     // No, by the keyboard: Tab to Yes, Tab to No, Enter.
     pressKey(VK_TAB);
     pressKey(VK_TAB);
@@ -59,14 +80,11 @@ void deleteAsksFirst(SampleSession& f, const char* title) {
     CHECK(mirror->find(id) != nullptr);
     CHECK(f.requests(5).empty());
 
-    focusRows();
+    shown.focusRows();
     pressKey(VK_DELETE);
     REQUIRE(pumpUntil([&] { return question() && IsWindowVisible(question()); }));
     pressKey(VK_RETURN);
     CHECK(f.harness.runUntil([&] { return mirror->find(id) == nullptr; }));
-    list = nullptr;
-    top->destroy();
-    GuiTestSession::settleWindows();
 }
 
 }  // namespace
@@ -80,27 +98,12 @@ TEST_CASE("Delete in a list of the sample network asks first, in a box over the 
 TEST_CASE("a Delete the server never answers is said once the wait for its reply ends, not left without a sign") {
     // The sample server takes every removal and answers none.
     SampleSession f(false, "{\"match\": {\"sys-cmd\": 5}, \"actions\": []},");
-    AMirror* mirror = getMirror<Agent>(f.registry);
-    REQUIRE(mirror);
-    REQUIRE(f.harness.runUntil([&] { return mirror->isLoaded(); }));
-    BaseObject* first = mirror->next(nullptr);
-    REQUIRE(first);
-    uint32_t id = first->id;
     // The minute a person waits, shortened.
     f.session->confirmer()->setReplyTimeLimit(400);
-    RefPtr<RecordingOwner> frame = new RecordingOwner;
-    RefPtr<IWindow> top = frame->createTopLevel(Rect(40, 40, 640, 440));
-    RefPtr<TypeListWindow> list =
-        new TypeListWindow(top, mirror, f.session->confirmer(), f.registry->rootView(), nullptr, "List");
-    list->addToolbar();
-    list->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, 600, 400), 0);
-    Table* rows = list->getTable()->getTable();
-    rows->reloadIfNeeded();
-    GuiTestSession::settleWindows();
-    rows->selectItem(id);
-    SetForegroundWindow(top->getHandle());
-    rows->getWindow()->setFocus();
-    REQUIRE(pumpUntil([&] { return rows->getWindow()->hasFocus(); }));
+    ListOnFirst<Agent> shown(f);
+    AMirror* mirror = shown.mirror;
+    uint32_t id = shown.id;
+    shown.focusRows();
     f.skipRequests();
     pressKey(VK_DELETE);
     WideString caption("Confirm Agent Remove");
@@ -117,7 +120,4 @@ TEST_CASE("a Delete the server never answers is said once the wait for its reply
     GuiTestSession::settleWindows();
     pressKey(VK_RETURN);
     REQUIRE(pumpUntil([&] { return !error(); }));
-    list = nullptr;
-    top->destroy();
-    GuiTestSession::settleWindows();
 }

@@ -14,7 +14,8 @@ class IBase;
 
 // How a tool is run beyond its device: where its network calls run when
 // it was opened from a view that ran its own somewhere (an address scan's
-// row: where the scan ran), in place of the tool's own choice.
+// row: where the scan ran), in place of the tool's own choice; and the
+// window it was started from, which owns the launcher's messages.
 class ToolRunArgs {
 public:
     ToolRunArgs& from(uint32_t agent) {
@@ -22,13 +23,20 @@ public:
         agentId = agent;
         return *this;
     }
+    // Held only while the tool starts.
+    ToolRunArgs& over(IBase* window) {
+        startedFrom = window;
+        return *this;
+    }
     bool hasAgent() const { return agentGiven; }
     // The "agentID" of the calls: 0 this client, -1 the server.
     uint32_t agent() const { return agentId; }
+    IBase* window() const { return startedFrom; }
 
 private:
     bool agentGiven = false;
     uint32_t agentId = uint32_t(-1);
+    IBase* startedFrom = nullptr;
 };
 
 class DeviceActions : public RefCounted {

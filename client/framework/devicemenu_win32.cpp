@@ -65,7 +65,7 @@ bool DeviceMenu::run(const MenuChoice& choice, const DeviceTarget& target, IBase
         RefPtr<Device> device =
             target.byId ? findDevice(target) : findOrMakeDeviceByAddress(session.get(), target.value);
         if (actions && device)
-            actions->runTool(session.get(), device, uint32_t(id), args);
+            actions->runTool(session.get(), device, uint32_t(id), ToolRunArgs(args).over(parent));
         return true;
     }
     if (id == commands.addDevice) {

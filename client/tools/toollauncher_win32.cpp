@@ -35,10 +35,11 @@
 
 namespace {
 
-void showError(const string& text) {
+// Owned by the window the tool was started from, which is active again
+// when the box closes.
+void showError(IBase* window, const string& text) {
     debugLog() << "tools: " << text << endl;
-    // Owned by the window the tool was started from.
-    showMessageBox(nullptr, "Error", text, nullptr);
+    showMessageBox(window, "Error", text, nullptr);
 }
 
 // The text with the environment's references put in, as the shell puts
@@ -261,7 +262,7 @@ CommandReaders readersOf(const string& text) {
 
 // The execute tool's command for the device: its template with the
 // variables of the device's type, then of the device.
-void runCommand(ClientSession* session, Device* device, Tool* tool) {
+void runCommand(ClientSession* session, Device* device, Tool* tool, IBase* window) {
     RefPtr<TemplateContext> templates = session->templateContext();
     AMirror* types = getMirror<DeviceType>(session->registry());
     RefPtr<DeviceType> type = types ? static_cast<DeviceType*>(types->find(device->typeID)) : nullptr;
@@ -286,14 +287,14 @@ void runCommand(ClientSession* session, Device* device, Tool* tool) {
         readersOf(tool->command));
     if (!command.refused.empty()) {
         // The template and the token, never the value.
-        showError("Execute refused: tool \"" + tool->name + "\" (command: " + tool->command + "): the value of " +
+        showError(window, "Execute refused: tool \"" + tool->name + "\" (command: " + tool->command + "): the value of " +
                   command.refused + " " + command.problem);
         return;
     }
     debugLog() << "current dir: " << filesystem::currentDirectory() << endl;
     int result = executeCommand(command.command, command.shown);
     if (result != 0)
-        showError("Execute failed (command: " + command.shown + "): " + getLastErrorText(unsigned(result)));
+        showError(window, "Execute failed (command: " + command.shown + "): " + getLastErrorText(unsigned(result)));
 }
 
 }  // namespace
@@ -310,7 +311,7 @@ void runTool(ClientSession* session, Device* device, uint32_t toolId, const Tool
     bool needsRouter = type == ToolType::terminal || type == ToolType::remote || type == ToolType::torch ||
                        type == ToolType::bandwidthTest;
     if (needsRouter && !device->zorvanix) {
-        showError("This tool works only with zorvanix devices");
+        showError(args.window(), "This tool works only with zorvanix devices");
         return;
     }
     switch (ToolType(type)) {
@@ -323,11 +324,11 @@ void runTool(ClientSession* session, Device* device, uint32_t toolId, const Tool
     case ToolType::quorbe: {
         string problem;
         if (!launchConfigTool(thisProgramPath(), address, device->user, device->pwd, device->secureMode, problem))
-            showError("The configuration tool was not started: " + problem);
+            showError(args.window(), "The configuration tool was not started: " + problem);
         break;
     }
     case ToolType::execute:
-        runCommand(session, device, tool);
+        runCommand(session, device, tool, args.window());
         break;
     case ToolType::terminal:
         openTerminalSession(session, device, TerminalKind::console, string(), string(), string());

@@ -51,6 +51,7 @@
 #include "gui/multiview.h"
 #include "gui/panes.h"
 #include "gui/tabbedpane.h"
+#include "gui/topwindow.h"
 #include "gui/window.h"
 
 namespace {
@@ -399,7 +400,7 @@ bool DeviceWindow::runTool(uint32_t toolId) {
     if (passwordTyped)
         device->pwd = device->passwordCopy;
     if (actions)
-        actions->runTool(session.get(), device, toolId);
+        actions->runTool(session.get(), device, toolId, ToolRunArgs().over(getTopWindow()->getWindow()));
     return true;
 }
 

@@ -355,7 +355,7 @@ void ZorvanixNeighborWindow::runTool(uint32_t toolId) {
     ZorvanixNeighbor* row = workingRow<ZorvanixNeighbor>(this);
     RefPtr<Device> device = findOrMakeDeviceByAddress(getSession(), row->ip);
     if (device)
-        actions->runTool(getSession(), device.get(), toolId);
+        actions->runTool(getSession(), device.get(), toolId, ToolRunArgs().over(getTopWindow()->getWindow()));
 }
 
 ZorvanixRegistrationWindow::ZorvanixRegistrationWindow(ClientSession* session, IBase* owner, AMirror* mirror,

@@ -14,6 +14,7 @@
 #include "toolfixture.h"
 
 #include "../base/log_capture.h"
+#include "../gui/recordingowner.h"
 
 #include "base/log.h"
 #include "client/tools/toollauncher.h"
@@ -98,12 +99,19 @@ TEST_CASE("An execute tool's command: the device's values reach the program whol
     CHECK(logged.find("pa55") == std::string::npos);
 
     unlink(recording.path.c_str());
-    runTool(client.session, client.device(12), 301);
+    // Started from a window: the refusal's box is that window's, and the
+    // window is active again when the box closes.
+    RefPtr<RecordingOwner> frame = new RecordingOwner;
+    RefPtr<IWindow> started = frame->createTopLevel(Rect(40, 40, 440, 340));
+    runTool(client.session, client.device(12), 301, ToolRunArgs().over(started.get()));
     REQUIRE(pumpUntil([&] { return shownBox(L"Error") != nullptr; }));
     CHECK(log.text().find("Execute refused") != std::string::npos);
+    CHECK(GetWindow(shownBox(L"Error"), GW_OWNER) == started->getHandle());
     dismissBox(shownBox(L"Error"));
+    CHECK(pumpUntil([&] { return GetActiveWindow() == started->getHandle(); }));
     client.harness.runFor(1000);
     CHECK_FALSE(recording.exists());
+    started->destroy();
 }
 
 namespace {

@@ -2,8 +2,9 @@
 // rows, rows of other sources, NaN and infinite values, keys in any order,
 // reloads in between), then read: every walk of the merged series ends
 // within the rows held, never runs back in time, is the same read in batches,
-// and its value ranges hold finite numbers only; the bar value scale fitted
-// to them returns.
+// and holds no NaN (an infinite reading is one, drawn as an outlier); its
+// value ranges are ordered numbers, and the value scale fitted to them
+// returns.
 
 #include "client/charts/chartvaluequery.h"
 #include "client/charts/leveledchartdata.h"
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ChartSample sample = series->getNext();
         if (sample.isEnd())
             break;
-        if (walked > held || sample.time < previous || !isfinite(sample.value))
+        if (walked > held || sample.time < previous || isnan(sample.value))
             abort();
         previous = sample.time;
         walk.push_back(sample);
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         abort();
     ChartRange span = series->getTimeSpan();
     ChartRange values = series->getValueRange(span.low, span.high);
-    if (!values.isNone() && (!isfinite(values.low) || !isfinite(values.high) || values.low > values.high))
+    if (!values.isNone() && (isnan(values.low) || isnan(values.high) || values.low > values.high))
         abort();
     if (!values.isNone()) {
         RefPtr<FixedFont> font = new FixedFont;

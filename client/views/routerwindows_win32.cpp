@@ -37,6 +37,7 @@
 #include "gui/multiview.h"
 #include "gui/optview.h"
 #include "gui/table.h"
+#include "gui/topwindow.h"
 
 // The signal strength table's rows: (rate, strength) items of their own,
 // made again from the registration on every reload.

@@ -43,6 +43,14 @@ string leafNameKey(const string& name);
 // the folder's own contents, not the folder; neither may hold "..").
 bool isInsideFolderAnyCase(const string& path, const string& folder);
 
+// An upload a paste queued: the path given, the name the file went up as
+// and its transfer.
+struct PastedFile {
+    string source;
+    string name;
+    uint32_t transfer;
+};
+
 class FileDropHandler : public RefCounted {
 public:
     // kind: the FileType the target takes (fileTypeAny: every known kind); device:
@@ -72,9 +80,10 @@ public:
     // handler's copy folders when `move`), prunes and uploads into the
     // target folder. A file named as one of `present` (leafNameKey: the
     // names the folder holds) goes as "name (2).ext", so that both stay.
-    // Answers the number of uploads queued.
+    // Answers the number of uploads queued; `queued` (may be null) gets
+    // each of them.
     unsigned paste(const vector<string>& paths, uint32_t targetFolder, bool move,
-                   const set<string>& present = set<string>());
+                   const set<string>& present = set<string>(), vector<PastedFile>* queued = nullptr);
 
     const vector<RefPtr<TempDirectory>>& copyFolders() const { return copies; }
     const vector<string>& pasteFolders() const { return pastes; }

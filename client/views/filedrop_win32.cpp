@@ -230,7 +230,7 @@ bool FileDropHandler::prune(const string& path) {
 }
 
 unsigned FileDropHandler::paste(const vector<string>& paths, uint32_t targetFolder, bool move,
-                                const set<string>& present) {
+                                const set<string>& present, vector<PastedFile>* queued) {
     if (!transfers || paths.empty())
         return 0;
     dropEmptyPastes();
@@ -240,7 +240,7 @@ unsigned FileDropHandler::paste(const vector<string>& paths, uint32_t targetFold
         return 0;
     }
     set<string> taken = present;
-    unsigned queued = 0;
+    unsigned count = 0;
     for (const string& source : paths) {
         string leaf = uniqueLeafName(root, safeLeafName(source), taken);
         if (leaf.empty())
@@ -257,14 +257,16 @@ unsigned FileDropHandler::paste(const vector<string>& paths, uint32_t targetFold
         }
         if (!prune(destination))
             continue;
-        transfers->upload(device, destination, targetFolder, UploadArgs().removeLocal());
-        ++queued;
+        uint32_t transfer = transfers->upload(device, destination, targetFolder, UploadArgs().removeLocal());
+        if (queued)
+            queued->push_back(PastedFile{source, leaf, transfer});
+        ++count;
     }
     // The transfers delete what they uploaded; the folder goes once it is
     // empty (now, when nothing was left to upload).
     pastes.push_back(root);
     dropEmptyPastes();
-    return queued;
+    return count;
 }
 
 void FileDropHandler::dropEmptyPastes() {

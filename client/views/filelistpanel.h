@@ -26,6 +26,7 @@ class DialogResult;
 class FileDropHandler;
 class FileTableDragDrop;
 class FileKindFilter;
+class FileReplacer;
 class KeyEvent;
 class ObjectFilter;
 class ObjectList;
@@ -51,13 +52,20 @@ public:
     // go to the clipboard as a file list once they are all there.
     void copySelected();
     // Paste: the clipboard's file list is uploaded into the target folder of
-    // the selected row (never moved). Where the folder holds a file of a
-    // pasted one's name, a box over the list asks first: Replace removes
-    // the old file, Keep Both names the pasted one anew ("name (2).ext"),
-    // Cancel pastes nothing. Answers the uploads queued now.
+    // the selected row (never moved), as pasteFiles does. Answers the
+    // uploads queued now.
     unsigned pasteClipboard();
-    // The open question of a paste (tests).
+    // Files pasted or dropped into the folder (move: they are the list's own
+    // copies). Where the folder holds a file of a pasted one's name, a box
+    // over the list asks first: Replace puts the pasted file in the old
+    // one's place once it is uploaded (filereplace.h), Keep Both names the
+    // pasted one anew ("name (2).ext"), Cancel pastes nothing. Answers the
+    // uploads queued now (none while the box asks).
+    unsigned pasteFiles(const vector<string>& paths, uint32_t folder, bool move);
+    // The open question of a paste, and the box that tells why a
+    // replacement stopped (tests).
     MessageBox* pasteQuestion() const { return replaceQuestion.get(); }
+    MessageBox* pasteProblem() const { return replaceProblem.get(); }
     enum : uint32_t { answerReplace = 16, answerKeepBoth = 17 };
     // The folder a paste or drop onto the row goes to: the row itself when
     // it is a folder, else its folder; -1 (the top) without a row.
@@ -83,8 +91,14 @@ private:
     void onRowMenu(MenuEvent* event);
     void onRowCommand(MenuChoice* choice);
     // Asks whether the pasted files replace those of the same names.
-    void askReplace(const vector<string>& paths, uint32_t folder, const vector<RefPtr<BaseObject>>& same,
+    void askReplace(const vector<string>& paths, uint32_t folder, bool move, const vector<RefPtr<BaseObject>>& same,
                     const set<string>& present);
+    // Uploads the files under free names, each to take the place of the
+    // old file of its name.
+    void replaceFiles(const vector<string>& paths, uint32_t folder, bool move, const vector<RefPtr<BaseObject>>& same,
+                      const set<string>& present);
+    // Says why a replacement stopped, in one box over the list.
+    void showPasteProblem(const string& text);
 
     RefPtr<ClientSession> session;
     RefPtr<AMirror> files;
@@ -98,6 +112,9 @@ private:
     uint32_t importDialog = 0xFFFFFFFF;
     bool pasteEnabled = false;
     RefPtr<MessageBox> replaceQuestion;
+    RefPtr<FileReplacer> replacer;
+    RefPtr<MessageBox> replaceProblem;
+    string problemText;
 };
 
 class PackageListPanel : public FileListPanel {

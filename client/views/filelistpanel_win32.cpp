@@ -17,8 +17,8 @@
 #include "client/framework/objecttable.h"
 #include "client/framework/sessionopener.h"
 #include "client/session/clientsession.h"
-#include "client/session/confirmer.h"
 #include "client/views/filedrop.h"
+#include "client/views/filereplace.h"
 #include "client/views/filetabledrops.h"
 #include "client/views/filekinds.h"
 #include "client/views/sessionlists.h"
@@ -105,7 +105,13 @@ FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilt
                listenerOf(this, &FileListPanel::onRowCommand));
     objects->applyFilters();
 
-    dragDrop = new FileTableDragDrop(rows, handler.get(), [this](uint32_t rowId) { return targetFolderOf(rowId); });
+    replacer = new FileReplacer(session, [this](const string& text) { showPasteProblem(text); });
+    // A drop asks as a paste does; a drop that asks has taken the files.
+    dragDrop = new FileTableDragDrop(
+        rows, handler.get(), [this](uint32_t rowId) { return targetFolderOf(rowId); },
+        [this](const vector<string>& paths, uint32_t folder, bool move) {
+            return pasteFiles(paths, folder, move) > 0 || replaceQuestion;
+        });
     if (Clipboard* clipboard = getClipboard())
         fileSubscriptions->subscribe(clipboard->getChangeEvent(), this, &FileListPanel::onClipboardChanged);
     onClipboardChanged(nullptr);
@@ -115,6 +121,9 @@ FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilt
 FileListPanel::~FileListPanel() {
     if (replaceQuestion)
         replaceQuestion->close();
+    if (replaceProblem)
+        replaceProblem->close();
+    replacer = nullptr;
     if (importDialog != CommonDialogs::noRequest)
         if (CommonDialogs* dialogs = getCommonDialogs())
             dialogs->cancel(importDialog);
@@ -211,7 +220,10 @@ unsigned FileListPanel::pasteClipboard() {
     vector<string> paths = droppedFilePaths(dropped.get());
     vector<uint32_t> ids;
     getTable()->getTable()->getSelection(ids);
-    uint32_t folder = targetFolderOf(ids.empty() ? BaseObject::noId : ids[0]);
+    return pasteFiles(paths, targetFolderOf(ids.empty() ? BaseObject::noId : ids[0]), false);
+}
+
+unsigned FileListPanel::pasteFiles(const vector<string>& paths, uint32_t folder, bool move) {
     // What the folder holds by name, and the files a pasted one would
     // double.
     set<string> pasted;
@@ -229,13 +241,13 @@ unsigned FileListPanel::pasteClipboard() {
             same.push_back(file);
     }
     if (same.empty())
-        return handler->paste(paths, folder, false, present);
-    askReplace(paths, folder, same, present);
+        return handler->paste(paths, folder, move, present);
+    askReplace(paths, folder, move, same, present);
     return 0;
 }
 
-void FileListPanel::askReplace(const vector<string>& paths, uint32_t folder, const vector<RefPtr<BaseObject>>& same,
-                               const set<string>& present) {
+void FileListPanel::askReplace(const vector<string>& paths, uint32_t folder, bool move,
+                               const vector<RefPtr<BaseObject>>& same, const set<string>& present) {
     string names;
     for (size_t at = 0; at < same.size() && at < 3; ++at)
         names += string(at ? ", " : "") + "\"" + same[at]->name + "\"";
@@ -252,28 +264,50 @@ void FileListPanel::askReplace(const vector<string>& paths, uint32_t folder, con
     replaceQuestion->setResultListener(ended);
     // The box goes with the list (see the destructor): these run only
     // while the list lives.
-    RefPtr<EventListener> replace = eventFunction<ValueEvent>([this, paths, folder, same, present](ValueEvent*) {
+    RefPtr<EventListener> replace = eventFunction<ValueEvent>([this, paths, folder, move, same, present](ValueEvent*) {
         replaceQuestion = nullptr;
-        set<string> kept = present;
-        if (Confirmer* edits = session ? session->confirmer() : nullptr) {
-            edits->begin(nullptr, Confirmer::Callback());
-            for (const RefPtr<BaseObject>& file : same) {
-                if (!files->find(file->id))
-                    continue;
-                edits->add(files.get(), Confirmer::commandRemove, file.get(), BaseObject::noId);
-                kept.erase(leafNameKey(file->name));
-            }
-            edits->commitNow();
-        }
-        handler->paste(paths, folder, false, kept);
+        replaceFiles(paths, folder, move, same, present);
     });
-    RefPtr<EventListener> keepBoth = eventFunction<ValueEvent>([this, paths, folder, present](ValueEvent*) {
+    RefPtr<EventListener> keepBoth = eventFunction<ValueEvent>([this, paths, folder, move, present](ValueEvent*) {
         replaceQuestion = nullptr;
-        handler->paste(paths, folder, false, present);
+        handler->paste(paths, folder, move, present);
     });
     replaceQuestion->addButton(replace, "&Replace");
     replaceQuestion->addButton(keepBoth, "&Keep Both");
     replaceQuestion->show();
+}
+
+void FileListPanel::replaceFiles(const vector<string>& paths, uint32_t folder, bool move,
+                                 const vector<RefPtr<BaseObject>>& same, const set<string>& present) {
+    // Up under free names first: the old files stay until the new ones are
+    // stored.
+    vector<PastedFile> queued;
+    handler->paste(paths, folder, move, present, &queued);
+    // Each old file takes the first pasted one of its name.
+    vector<RefPtr<BaseObject>> left = same;
+    for (const PastedFile& file : queued) {
+        string key = leafNameKey(safeLeafName(file.source));
+        for (size_t at = 0; at < left.size(); ++at) {
+            if (leafNameKey(left[at]->name) != key)
+                continue;
+            replacer->follow(file.transfer, left[at].get(), file.name);
+            left.erase(left.begin() + at);
+            break;
+        }
+    }
+}
+
+void FileListPanel::showPasteProblem(const string& text) {
+    // A second problem while the box is open joins the first.
+    problemText = replaceProblem ? problemText + "\r\n\r\n" + text : text;
+    if (replaceProblem) {
+        replaceProblem->setText(problemText);
+        return;
+    }
+    replaceProblem = createMessageBox(getBody(), "Paste Files", problemText, messageBoxOk);
+    RefPtr<EventListener> ended = eventFunction<ValueEvent>([this](ValueEvent*) { replaceProblem = nullptr; });
+    replaceProblem->setResultListener(ended);
+    replaceProblem->show();
 }
 
 uint32_t FileListPanel::targetFolderOf(uint32_t rowId) {

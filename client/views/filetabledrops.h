@@ -23,9 +23,14 @@ class FileTableDragDrop : public RefCounted {
 public:
     // The folder a drop onto the row goes to (-1 for no row: the top).
     typedef function<uint32_t(uint32_t rowId)> FolderOf;
+    // What a drop does with the files the handler takes (move: they are
+    // this table's own copies); answers whether it took them. Empty: the
+    // handler's paste.
+    typedef function<bool(const vector<string>& paths, uint32_t folder, bool move)> Paste;
 
     // Installs itself as the table's drop handler and drag source.
-    FileTableDragDrop(Table* table, FileDropHandler* handler, const FolderOf& folderOf);
+    FileTableDragDrop(Table* table, FileDropHandler* handler, const FolderOf& folderOf,
+                      const Paste& paste = Paste());
     ~FileTableDragDrop() override;
     // Takes itself off the table; the owner calls it while the table lives
     // (release alone touches no table).

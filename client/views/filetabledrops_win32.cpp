@@ -31,8 +31,8 @@ vector<string> droppedFilePaths(DroppedFileIterator* files) {
 // uploaded into the folder of the row under the point.
 class FileTableDragDrop::Drops : public Counted<IDropHandler> {
 public:
-    Drops(Table* table, FileDropHandler* handler, const FolderOf& folderOf)
-        : table(table), handler(handler), folderOf(folderOf) {}
+    Drops(Table* table, FileDropHandler* handler, const FolderOf& folderOf, const Paste& paste)
+        : table(table), handler(handler), folderOf(folderOf), paste(paste) {}
 
     uint32_t dragOver(IBase*, IDataObject* data, const Point& point) override {
         if (!table || !hasFormat(data, CF_HDROP))
@@ -54,13 +54,17 @@ public:
         uint32_t folder = folderOf(row ? row->id() : BaseObject::noId);
         // Rows dragged onto this very table travel as the handler's own
         // copies, which may be moved; anything else is copied.
-        return handler->paste(paths, folder, isDropOnSourceWindow(data)) > 0;
+        bool move = isDropOnSourceWindow(data);
+        if (paste)
+            return paste(paths, folder, move);
+        return handler->paste(paths, folder, move) > 0;
     }
     void dragLeave(IBase*, IDataObject*) override {}
 
     Table* table;
     RefPtr<FileDropHandler> handler;
     FolderOf folderOf;
+    Paste paste;
 };
 
 // Rows dragged out of the table: the files are downloaded into a copy
@@ -96,8 +100,9 @@ public:
     RefPtr<FileDropHandler> handler;
 };
 
-FileTableDragDrop::FileTableDragDrop(Table* table, FileDropHandler* handler, const FolderOf& folderOf)
-    : table(table), drops(new Drops(table, handler, folderOf)), drags(new Drags(table, handler)) {
+FileTableDragDrop::FileTableDragDrop(Table* table, FileDropHandler* handler, const FolderOf& folderOf,
+                                     const Paste& paste)
+    : table(table), drops(new Drops(table, handler, folderOf, paste)), drags(new Drags(table, handler)) {
     if (!table)
         return;
     table->setDropHandler(drops.get());

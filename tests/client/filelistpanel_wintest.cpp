@@ -4,8 +4,9 @@
 // with only the folders that hold a picture; Add imports through the
 // import dialog of the kind (a second press brings that dialog forward);
 // Paste uploads another program's file list into the selected folder; a
-// row dragged onto a folder row is uploaded into that folder; Copy gives
-// another program the downloaded file.
+// row dragged onto a folder row is uploaded into that folder; both ask first
+// beside a file of the same name, and a Replace keeps the old file until the
+// new one is stored; Copy gives another program the downloaded file.
 #include "gui/win32.h"
 
 #include "../common/sessionharness.h"
@@ -15,6 +16,7 @@
 #include "../gui/screenshot.h"
 #include "filedialoginput.h"
 
+#include "base/function.h"
 #include "client/framework/clipboard.h"
 #include "client/framework/objecttable.h"
 #include "client/framework/sessionclipboard.h"
@@ -62,8 +64,9 @@ std::string otherProgramReads(const char* target) {
 // "File" is type 30. Folders docs (1), maps (2) > icons (3) > router.png
 // (4), empty (10); docs holds readme.txt (5); at the top a compressed (6),
 // an executable (7), a temporary file (8) and a sound (9). Step 1 turns
-// readme.txt into a picture inside "empty".
-std::string scenario() {
+// readme.txt into a picture inside "empty". `faults`: handlers that come
+// first (each followed by a comma).
+std::string scenario(const std::string& faults = std::string()) {
     return R"({"plugins": ["sessionserver.py", "mirrortable.py", "filestoreserver.py"], "connections": 1,
   "onConnect": [{"fileStore": {"type": 30, "files": [
       {"sys-id": 1, "sys-name": "docs", "parentID": -1, "type": 11, "content": {"text": ""}},
@@ -76,12 +79,13 @@ std::string scenario() {
       {"sys-id": 8, "sys-name": "half.tmp", "parentID": -1, "type": 0, "temporary": true, "content": {"text": "t"}},
       {"sys-id": 9, "sys-name": "alert.wav", "parentID": -1, "type": 2, "content": {"pattern": 3000000}},
       {"sys-id": 10, "sys-name": "empty", "parentID": -1, "type": 11, "content": {"text": ""}}]}}],
-  "handlers": [)" +
+  "handlers": [)" + faults +
            loginHandlers("", R"(, ["File", 30])") + R"(,
     {"match": {"sys-cmd": 2, "sys-type": 30}, "actions": [{"tablePage": {}}]},
     {"match": {"sys-cmd": 70001}, "actions": [{"reply": {}},
         {"fileChange": {"id": 5, "fields": {"type": 1, "parentID": 10}}}]},
     {"match": {"sys-cmd": 5, "sys-id": 5}, "actions": [{"reply": {}}, {"fileRemove": 5}]},
+    {"match": {"sys-cmd": 4, "sys-type": 30}, "actions": [{"tableCommand": {}}]},
     {"match": {"sys-cmd": 65537}, "actions": [{"fileStoreCommand": {}}]},
     {"match": {"sys-cmd": 65538}, "actions": [{"fileStoreCommand": {}}]},
     {"match": {"sys-cmd": 65539}, "actions": [{"fileStoreCommand": {}}]},
@@ -98,7 +102,7 @@ public:
 };
 
 struct FileListFixture {
-    FileListFixture() : server(scenario()) {
+    explicit FileListFixture(const std::string& faults = std::string()) : server(scenario(faults)) {
         registerTypesOnce();
         session = new ClientSession(new ClipboardWindows);
         RefPtr<ServerEntry> entry = new ServerEntry;
@@ -151,6 +155,30 @@ struct FileListFixture {
         Table* table = list->getTable()->getTable();
         table->setCollapsedItems(vector<uint32_t>());
         GuiTestSession::settleWindows();
+    }
+    // The names of the files the folder holds, sorted.
+    std::vector<std::string> namesIn(uint32_t folder) {
+        std::vector<std::string> names;
+        AMirror* files = getMirror<File>(session->registry());
+        for (BaseObject* at = files->next(nullptr); at; at = files->next(at))
+            if (static_cast<File*>(at)->parentID == folder)
+                names.push_back(at->name.c_str());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Waits for the open box of the list, checks that it is the list's,
+    // speaks of `words` (each) and answers it with the button.
+    void answerBox(const function<MessageBox*()>& box, const std::vector<std::string>& words, uint32_t answer) {
+        REQUIRE(pumpUntil([&] { return box() && box()->getWindow()->isVisible(); }));
+        RefPtr<MessageBox> shown = box();
+        std::string text = shown->getLabel()->getText().c_str();
+        INFO(text);
+        CHECK(std::string(shown->getWindow()->getText().c_str()) == "Paste Files");
+        for (const std::string& word : words)
+            CHECK(text.find(word) != std::string::npos);
+        CHECK(GetWindow(shown->getWindow()->getHandle(), GW_OWNER) == top->getHandle());
+        clickItem(shown->getButtons(), answer);
+        REQUIRE(pumpUntil([&] { return !shown->getWindow()->getHandle(); }));
     }
     // "name in parent, bytes" of each upload the server stored.
     std::vector<std::string> stored() {
@@ -295,44 +323,95 @@ TEST_CASE("server files: Paste beside a file of the same name asks first: Cancel
     getClipboard()->copyFiles(vector<string>{f.local + "readme.txt"});
     REQUIRE(pumpUntil([&] { return bar->isItemEnabled(FileListPanel::buttonPaste); }));
     f.expandAll(list);
+    // Replace uploads under a free name, then removes the old file and
+    // gives the new one its name.
     struct Case {
         uint32_t answer;
         std::vector<std::string> stored;
+        std::vector<std::string> docs;
         bool oldStays;
     };
     const Case cases[] = {
-        {messageBoxCancel, {}, true},
-        {FileListPanel::answerKeepBoth, {"readme (2).txt in 1, 8"}, true},
-        {FileListPanel::answerReplace, {"readme (2).txt in 1, 8", "readme.txt in 1, 8"}, false},
+        {messageBoxCancel, {}, {"readme.txt"}, true},
+        {FileListPanel::answerKeepBoth, {"readme (2).txt in 1, 8"}, {"readme (2).txt", "readme.txt"}, true},
+        {FileListPanel::answerReplace, {"readme (2).txt in 1, 8", "readme (3).txt in 1, 8"},
+         {"readme (2).txt", "readme.txt"}, false},
     };
     for (const Case& item : cases) {
         CAPTURE(item.answer);
         clickAt(f.rowPoint(list, 5));
         GuiTestSession::settleWindows();
         clickItem(bar, FileListPanel::buttonPaste);
-        REQUIRE(pumpUntil([&] { return list->pasteQuestion() && list->pasteQuestion()->getWindow()->isVisible(); }));
-        RefPtr<MessageBox> box = list->pasteQuestion();
-        CHECK(std::string(box->getWindow()->getText().c_str()) == "Paste Files");
-        CHECK(std::string(box->getLabel()->getText().c_str()).find("\"readme.txt\"") != std::string::npos);
-        CHECK(GetWindow(box->getWindow()->getHandle(), GW_OWNER) == f.top->getHandle());
-        clickItem(box->getButtons(), item.answer);
-        REQUIRE(pumpUntil([&] { return !box->getWindow()->getHandle(); }));
+        f.answerBox([&] { return list->pasteQuestion(); }, {"\"readme.txt\""}, item.answer);
         if (!item.stored.empty())
             CHECK(pumpUntil([&] { return f.stored().size() == item.stored.size(); }, 15000));
         else
             f.harness.runFor(300);
         CHECK(f.stored() == item.stored);
         CHECK(pumpUntil([&] { return (files->find(5) != nullptr) == item.oldStays; }));
+        CHECK(pumpUntil([&] { return f.namesIn(1) == item.docs; }));
+    }
+    CHECK(!list->pasteProblem());
+}
+
+TEST_CASE("server files: a Replace that fails at any step keeps what it has and says so in a box over the list") {
+    // The first upload's chunk, the first removal and the first rename are
+    // refused, one Replace after the other.
+    FileListFixture f(R"({"match": {"sys-cmd": 65538}, "times": 1, "actions": [{"error": "the disk is full"}]},
+    {"match": {"sys-cmd": 5}, "times": 1, "actions": [{"error": "the file is in use"}]},
+    {"match": {"sys-cmd": 4, "sys-type": 30}, "times": 1, "actions": [{"error": "the name is taken"}]},)");
+    FileListPanel* list = f.all();
+    ButtonBar* bar = list->getTable()->getMainBar();
+    AMirror* files = getMirror<File>(f.session->registry());
+    f.writeLocal("readme.txt", "new text");
+    getClipboard()->copyFiles(vector<string>{f.local + "readme.txt"});
+    REQUIRE(pumpUntil([&] { return bar->isItemEnabled(FileListPanel::buttonPaste); }));
+    f.expandAll(list);
+    struct Case {
+        std::vector<std::string> said;
+        std::vector<std::string> docs;
+        bool oldStays;
+    };
+    const Case cases[] = {
+        {{"\"readme.txt\"", "the disk is full", "old file is kept"}, {"readme.txt"}, true},
+        {{"\"readme.txt\"", "the file is in use", "kept as \"readme (2).txt\""}, {"readme (2).txt", "readme.txt"},
+         true},
+        {{"\"readme.txt\" was removed", "the name is taken", "kept as \"readme (3).txt\""},
+         {"readme (2).txt", "readme (3).txt"}, false},
+    };
+    for (const Case& item : cases) {
+        CAPTURE(item.said[1]);
+        clickAt(f.rowPoint(list, 5));
+        GuiTestSession::settleWindows();
+        clickItem(bar, FileListPanel::buttonPaste);
+        f.answerBox([&] { return list->pasteQuestion(); }, {"\"readme.txt\""}, FileListPanel::answerReplace);
+        f.answerBox([&] { return list->pasteProblem(); }, item.said, messageBoxOk);
+        CHECK((files->find(5) != nullptr) == item.oldStays);
+        CHECK(pumpUntil([&] { return f.namesIn(1) == item.docs; }));
     }
 }
 
-TEST_CASE("server files: a file row dragged onto a folder row is uploaded into that folder") {
+TEST_CASE("server files: a file row dragged onto a folder row is uploaded into that folder; where the folder holds "
+          "its name, the drop asks as Paste does") {
     FileListFixture f;
     FileListPanel* list = f.all();
+    AMirror* files = getMirror<File>(f.session->registry());
     f.expandAll(list);
     dragMouse(f.rowPoint(list, 4), f.rowPoint(list, 1), 8);
     CHECK(pumpUntil([&] { return f.stored().size() == 1; }, 20000));
     CHECK(f.stored() == std::vector<std::string>{"router.png in 1, 1536"});
+
+    // readme.txt dropped onto its own folder: Cancel leaves it, Replace
+    // puts the dropped copy in its place.
+    for (uint32_t answer : {uint32_t(messageBoxCancel), uint32_t(FileListPanel::answerReplace)}) {
+        CAPTURE(answer);
+        dragMouse(f.rowPoint(list, 5), f.rowPoint(list, 1), 8);
+        f.answerBox([&] { return list->pasteQuestion(); }, {"\"readme.txt\""}, answer);
+    }
+    CHECK(pumpUntil([&] { return !files->find(5); }, 20000));
+    CHECK(pumpUntil([&] { return f.namesIn(1) == std::vector<std::string>{"readme.txt", "router.png"}; }));
+    CHECK(f.stored() == std::vector<std::string>{"readme (2).txt in 1, 7", "router.png in 1, 1536"});
+    CHECK(!list->pasteProblem());
 }
 
 namespace {

@@ -51,8 +51,8 @@ const int windowWidth = 1000;
 const int windowHeight = 960;
 const int rounds = 12;
 
-struct Device : BaseObject {
-    Device(uint32_t id, const char* name) : BaseObject(id, name), name(name) {}
+struct ListedDevice : BaseObject {
+    ListedDevice(uint32_t id, const char* name) : BaseObject(id, name), name(name) {}
     string name;
     string address;
     uint32_t type = 0;
@@ -67,7 +67,7 @@ public:
         for (int i = 0; i < rowCount; ++i) {
             char text[40];
             snprintf(text, sizeof text, "device-%05d.example.net", (i * 7919) % rowCount);
-            Device* row = new Device(uint32_t(i + 1), text);
+            ListedDevice* row = new ListedDevice(uint32_t(i + 1), text);
             row->retain();
             snprintf(text, sizeof text, "10.%d.%d.%d", i / 65536, (i / 256) % 256, i % 256);
             row->address = text;
@@ -79,7 +79,7 @@ public:
         }
     }
     ~Devices() override {
-        for (Device* row : rows)
+        for (ListedDevice* row : rows)
             row->release();
     }
     BaseObject* get(uint32_t id) override { return id >= 1 && id <= rows.size() ? rows[id - 1] : nullptr; }
@@ -88,9 +88,9 @@ public:
         return index < rows.size() ? rows[index] : nullptr;
     }
     RefPtr<Subscription> subscribe(const EnumCallback& callback) override { return callbacks->connect(callback); }
-    void changed(Device* row) { callbacks->emit(ListChange::changed, row); }
+    void changed(ListedDevice* row) { callbacks->emit(ListChange::changed, row); }
 
-    std::vector<Device*> rows;
+    std::vector<ListedDevice*> rows;
     RefPtr<CallbackList> callbacks;
 };
 
@@ -130,14 +130,14 @@ public:
 
 template <class Add>
 void addColumns(Add add) {
-    add(createTextCell(uint32_t(memberOffset(&Device::name))), "Name", 200);
-    add(createTextCell(uint32_t(memberOffset(&Device::address))), "Address", 120);
-    add(createNumberCell(uint32_t(memberOffset(&Device::type)), 10), "Type", 60);
-    add(createNumberCell(uint32_t(memberOffset(&Device::group)), 10), "Group", 60);
+    add(createTextCell(uint32_t(memberOffset(&ListedDevice::name))), "Name", 200);
+    add(createTextCell(uint32_t(memberOffset(&ListedDevice::address))), "Address", 120);
+    add(createNumberCell(uint32_t(memberOffset(&ListedDevice::type)), 10), "Type", 60);
+    add(createNumberCell(uint32_t(memberOffset(&ListedDevice::group)), 10), "Group", 60);
     for (int k = 0; k < 6; ++k) {
         char title[16];
         snprintf(title, sizeof title, "Value %d", k + 1);
-        uint32_t offset = uint32_t(memberOffset(&Device::numbers)) + uint32_t(k * sizeof(uint32_t));
+        uint32_t offset = uint32_t(memberOffset(&ListedDevice::numbers)) + uint32_t(k * sizeof(uint32_t));
         add(createNumberCell(offset, 10), title, 80);
     }
 }
@@ -150,8 +150,8 @@ struct ObjectSide {
         addColumns([this](const RefPtr<ICellRenderer>& cell, const char* title, int width) {
             table->addColumn(cell, title, ColumnArgs(width));
         });
-        table->addMemberFilter("Type", memberOffset(&Device::type), types, false);
-        table->addMemberFilter("Group", memberOffset(&Device::group), groups, false);
+        table->addMemberFilter("Type", memberOffset(&ListedDevice::type), types, false);
+        table->addMemberFilter("Group", memberOffset(&ListedDevice::group), groups, false);
         table->getBody()->getWindow()->setRect(nullptr, Rect(0, 0, windowWidth, windowHeight), 0);
     }
     ~ObjectSide() {
@@ -196,7 +196,7 @@ struct FloorSide {
         // Values are numbered 1.. in their enumeration's order.
         std::vector<uint32_t> typeCounts(types->items.size());
         std::vector<uint32_t> groupCounts(groups->items.size());
-        for (Device* row : rows->rows) {
+        for (ListedDevice* row : rows->rows) {
             if (row->type >= 1 && row->type <= typeCounts.size())
                 ++typeCounts[row->type - 1];
             if (row->group >= 1 && row->group <= groupCounts.size())
@@ -291,7 +291,7 @@ int main() {
             double theirsChange = 0;
             for (int turn = 0; turn < 3; ++turn) {
                 int side = orders[round % 6][turn];
-                Device* row = rows->rows[size_t((round * 997) % rowCount)];
+                ListedDevice* row = rows->rows[size_t((round * 997) % rowCount)];
                 if (side == 0) {
                     double start = wallSeconds();
                     ObjectSide object(rows, types, groups);

@@ -116,24 +116,24 @@ int measure(uint16_t port) {
     // A press on the first selected node, then moves of (3, 2) pixels.
     Point scroll = drawer->getScroll();
     Point start(chosen[0]->getPosition().x - scroll.x, chosen[0]->getPosition().y - scroll.y);
-    MapPointer pointer;
-    pointer.client = start;
-    pointer.left = true;
-    editor->gestures()->onPress(pointer);
+    MouseInput pointer;
+    pointer.point = start;
+    pointer.leftButton = true;
+    editor->gestures()->onMouseDown(pointer);
     paintNow(editor);
     std::vector<double> moves;
     for (int step = 1; step <= dragMoves; ++step) {
-        pointer.client = Point(start.x + 3 * step, start.y + 2 * step);
+        pointer.point = Point(start.x + 3 * step, start.y + 2 * step);
         double begin = wallSeconds();
-        editor->gestures()->onMove(pointer);
+        editor->gestures()->onMouseMove(pointer);
         paintNow(editor);
         moves.push_back(wallSeconds() - begin);
     }
     scroll = drawer->getScroll();
     Point moved(chosen[0]->getPosition().x - scroll.x, chosen[0]->getPosition().y - scroll.y);
-    bool followed = moved == pointer.client;
-    pointer.left = false;
-    editor->gestures()->onRelease(pointer);
+    bool followed = moved == pointer.point;
+    pointer.leftButton = false;
+    editor->gestures()->onMouseUp(pointer);
     runUntil([&] { return !drawer->hasLocalPositions(); }, 30000);
     printTimes("one pointer move of 200 dragged nodes to its repaint", moves);
     if (!followed)

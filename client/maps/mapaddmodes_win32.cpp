@@ -17,7 +17,7 @@ public:
     AddElementMode(MapEditorContext* editor, NetworkMapEditor::Mode mode, MapItemType kind)
         : MapEditorMode(editor, mode), kind(kind) {}
 
-    bool onMouseUp(const MapPointer&, const Point& p) override {
+    bool onMouseUp(const MouseInput&, const Point& p) override {
         editor->addAt(p, kind);
         return false;
     }
@@ -40,18 +40,18 @@ class RubberLineMode : public MapEditorMode {
 public:
     using MapEditorMode::MapEditorMode;
 
-    void onMouseDown(const MapPointer&, const Point& p) override {
+    void onMouseDown(const MouseInput&, const Point& p) override {
         MapElementView* hit = drawer()->hitTest(p);
         NodeView* source = hit ? hit->asNode() : nullptr;
         drawer()->setAddLink(source, nullptr, source ? source->getPosition() : Point());
     }
 
-    void onMouseMove(const MapPointer&, const Point& p) override {
+    void onMouseMove(const MouseInput&, const Point& p) override {
         if (drawer()->addLinkSource())
             rubberLineTo(p);
     }
 
-    bool onMouseUp(const MapPointer&, const Point&) override {
+    bool onMouseUp(const MouseInput&, const Point&) override {
         RefPtr<NodeView> source = drawer()->addLinkSource();
         RefPtr<NodeView> target = drawer()->addLinkTarget();
         Point end = drawer()->addLinkEnd();

@@ -42,15 +42,15 @@ class AlignInLineMode : public AlignMode {
 public:
     explicit AlignInLineMode(MapEditorContext* editor) : AlignMode(editor, NetworkMapEditor::modeAlignInLine) {}
 
-    void onMouseDown(const MapPointer& pointer, const Point& p) override {
+    void onMouseDown(const MouseInput& input, const Point& p) override {
         p1 = p2 = p;
-        alignLine(pointer.shift);
+        alignLine(input.shift);
     }
-    void onMouseMove(const MapPointer& pointer, const Point& p) override {
+    void onMouseMove(const MouseInput& input, const Point& p) override {
         p2 = p;
-        alignLine(pointer.shift);
+        alignLine(input.shift);
     }
-    bool onMouseUp(const MapPointer&, const Point&) override {
+    bool onMouseUp(const MouseInput&, const Point&) override {
         p1 = p2 = p3 = Point();
         editor->commitPositions();
         return false;
@@ -69,17 +69,17 @@ class AlignInArcMode : public AlignMode {
 public:
     explicit AlignInArcMode(MapEditorContext* editor) : AlignMode(editor, NetworkMapEditor::modeAlignInArc) {}
 
-    void onMouseDown(const MapPointer&, const Point& p) override {
+    void onMouseDown(const MouseInput&, const Point& p) override {
         if (!secondStage) {
             p1 = p2 = p3 = p;
             alignArc();
         }
     }
-    void onMouseMove(const MapPointer&, const Point& p) override {
+    void onMouseMove(const MouseInput&, const Point& p) override {
         (secondStage ? p3 : p2) = p;
         alignArc();
     }
-    bool onMouseUp(const MapPointer&, const Point& p) override {
+    bool onMouseUp(const MouseInput&, const Point& p) override {
         if (!secondStage) {
             // The chord is drawn: the next press and drag bends it. Nothing
             // is sent yet, so the map says what comes.

@@ -8,7 +8,7 @@
 
 #include "client/maps/networkmapeditor.h"
 
-#include "client/maps/mapeditorgestures.h"
+#include "client/maps/mapeditorcanvas.h"
 #include "client/maps/mapeditormode.h"
 
 #include "base/log.h"
@@ -44,7 +44,7 @@ void NetworkMapEditor::endMoves() {
 }
 
 Point NetworkMapEditor::viewPoint(const Point& client) const {
-    return canvasGestures->viewPoint(client);
+    return canvasPart->viewPoint(client);
 }
 
 void NetworkMapEditor::scrollView(const Point& by) {
@@ -53,11 +53,11 @@ void NetworkMapEditor::scrollView(const Point& by) {
 }
 
 void NetworkMapEditor::startPan(const Point& client) {
-    canvasGestures->startPan(client);
+    canvasPart->startPan(client);
 }
 
 void NetworkMapEditor::pan(const Point& client) {
-    canvasGestures->pan(client);
+    canvasPart->pan(client);
 }
 
 void NetworkMapEditor::fitScrollBars() {

@@ -1,20 +1,21 @@
 #pragma once
-// What the mouse and the keys do on the map editor's canvas: the left
-// button's gestures go to the current mode (client/maps/mapeditormode.h),
-// which this holds; here are what every mode shares (the middle button's
-// pan, the wheel, the double click, the right click, the auto-scroll at the
-// edges, the cursor and the mouse capture) and the keyboard. It holds the
-// editor and calls its public face; the modes it makes get the editor's
-// context. The handlers see typed pointers and keys: the canvas's messages
-// are read in client/maps/mapeditorcanvas.h.
+// What the mouse and the keys do on the map editor's canvas, taken as the
+// canvas's own input (the toolkit's typed MouseInput and KeyInput): the
+// left button's gestures go to the current mode
+// (client/maps/mapeditormode.h), which this holds; here are what every
+// mode shares (the middle button's pan, the wheel, the double click, the
+// right click and the context menu, the auto-scroll at the edges, the
+// cursor and the mouse capture) and the keyboard. It holds the editor and
+// calls its public face; the modes it makes get the editor's context. The
+// canvas's window part (client/maps/mapeditorcanvas.h) is made on it and
+// adds the painting, the scroll bars and the sizes.
 
 #include "base/function.h"
 #include "base/timerslot.h"
 #include "client/maps/mapeditmath.h"
-#include "client/maps/mapeditorpointer.h"
 #include "client/maps/networkmapeditor.h"
-#include "core/refcounted.h"
 #include "core/refptr.h"
+#include "gui/windowinput.h"
 
 #include <stdint.h>
 
@@ -23,7 +24,7 @@ class MapEditorContext;
 class MapEditorMode;
 class MapEditorViewport;
 
-class MapEditorGestures : public RefCounted {
+class MapEditorGestures : public WindowInput {
 public:
     typedef NetworkMapEditor::Mode Mode;
 
@@ -49,22 +50,28 @@ public:
     void startPan(const Point& client);
     void pan(const Point& client);
 
-    void onPress(const MapPointer& pointer);
-    void onMove(const MapPointer& pointer);
-    void onRelease(const MapPointer& pointer);
-    void onDoubleClick(const MapPointer& pointer);
-    void onRightClick(const MapPointer& pointer);
-    void onMiddleDown(const MapPointer& pointer);
-    void onMiddleUp(const MapPointer& pointer);
-    // Steps of the wheel (its delta / 120) around the client point.
-    void onWheel(int delta, const Point& client);
+    // Until the map's drawer exists (and once it is let go) the canvas only
+    // paints.
+    bool acceptsInput() override;
+    bool onMouseDown(const MouseInput& input) override;
+    bool onMouseMove(const MouseInput& input) override;
+    bool onMouseUp(const MouseInput& input) override;
+    bool onMouseDoubleClick(const MouseInput& input) override;
+    bool onRightButtonUp(const MouseInput& input) override;
+    bool onMiddleButtonDown(const MouseInput& input) override;
+    bool onMiddleButtonUp(const MouseInput& input) override;
+    // A zoom step a notch, around the pointer.
+    bool onMouseWheel(const MouseInput& input) override;
     // The capture went elsewhere.
-    void onCaptureLost();
-    // A key of the canvas; false when the key is not the editor's.
-    bool onKey(uint32_t virtualKey, bool ctrl, bool shift);
-    // Whether the canvas takes the key for itself (Tab while an element
-    // lies in that direction, Enter with a selection).
-    bool wantsKey(uint32_t virtualKey, bool shift);
+    bool onCaptureLost() override;
+    // False when the key is not the editor's.
+    bool onKeyDown(const KeyInput& input) override;
+    bool onChar(uint32_t character) override;
+    bool onContextMenu(bool fromKeyboard) override;
+    bool onSetCursor(bool overClient) override;
+    // The canvas takes the arrows and the letters, Tab while an element
+    // lies in that direction, Enter with a selection.
+    bool onWantKeys(const KeyInput* pending, DialogKeys* wants) override;
     // One auto-scroll tick (the timer's).
     void autoScroll();
 
@@ -76,7 +83,11 @@ public:
     // Stops the auto-scroll (the editor lets go).
     void stop();
 
+protected:
+    MapEditorViewport& viewport;
+
 private:
+    bool wantsKey(const KeyInput& key);
     void startAutoScroll();
     void stopAutoScroll();
     void captureMouse();
@@ -85,7 +96,6 @@ private:
 
     NetworkMapEditor* editor;
     MapEditorContext* context;
-    MapEditorViewport& viewport;
     RefPtr<MapEditorMode> currentMode;
     // The left button is down in the mode's gesture, the pointer's last
     // client point, the client point a pan started from and the pointer's

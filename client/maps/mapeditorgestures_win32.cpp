@@ -1,5 +1,6 @@
 // What the mouse and the keys do on the map editor's canvas (every mode's
-// share; the left button's gestures are the current mode's).
+// share; the left button's gestures are the current mode's), as the canvas
+// takes them.
 
 #include "gui/win32.h"
 
@@ -34,7 +35,7 @@ Icon* mapCursorFor(MapEditorCursor kind) {
 }  // namespace
 
 MapEditorGestures::MapEditorGestures(NetworkMapEditor* editor, MapEditorContext* context, MapEditorViewport& viewport)
-    : editor(editor), context(context), viewport(viewport),
+    : WindowInput(true), viewport(viewport), editor(editor), context(context),
       currentMode(createMapEditorMode(context, NetworkMapEditor::modeSelect)) {}
 
 MapEditorGestures::~MapEditorGestures() {}
@@ -79,120 +80,134 @@ void MapEditorGestures::pan(const Point& client) {
     panReference = minus(panReference, Point(dx, dy));
 }
 
-// ---- press, move, release ----
+// ---- the mouse ----
 
-void MapEditorGestures::onPress(const MapPointer& pointer) {
+bool MapEditorGestures::acceptsInput() {
+    return editor->drawer() != nullptr;
+}
+
+bool MapEditorGestures::onMouseDown(const MouseInput& input) {
     if (editor->isBusy())
-        return;
+        return true;
     IWindow* canvas = editor->canvasWindow();
     if (canvas)
         canvas->setFocus();
-    Point p = viewPoint(pointer.client);
-    lastClient = pointer.client;
+    Point p = viewPoint(input.point);
+    lastClient = input.point;
     RefPtr<MapEditorMode> mode = currentMode;
-    mode->onMouseDown(pointer, p);
+    mode->onMouseDown(input, p);
     buttonDown = true;
     captureMouse();
     updateCursor();
+    return true;
 }
 
-void MapEditorGestures::onMove(const MapPointer& pointer) {
+bool MapEditorGestures::onMouseMove(const MouseInput& input) {
     updateCursor();
     if (editor->isBusy() || !hasCapture())
-        return;
-    Point p = viewPoint(pointer.client);
-    lastClient = pointer.client;
+        return true;
+    Point p = viewPoint(input.point);
+    lastClient = input.point;
     IWindow* canvas = editor->canvasWindow();
     if (buttonDown && canvas) {
-        edge = edgeDistance(canvas->getClientRect(), pointer.client, edgeMargin);
+        edge = edgeDistance(canvas->getClientRect(), input.point, edgeMargin);
         if (edge != Point() && !autoScrollTimer.pending())
             startAutoScroll();
     }
-    if (pointer.middle) {
-        pan(pointer.client);
-        return;
+    if (input.middleButton) {
+        pan(input.point);
+        return true;
     }
     if (!buttonDown)
-        return;
+        return true;
     RefPtr<MapEditorMode> mode = currentMode;
-    mode->onMouseMove(pointer, p);
+    mode->onMouseMove(input, p);
+    return true;
 }
 
-void MapEditorGestures::onRelease(const MapPointer& pointer) {
+bool MapEditorGestures::onMouseUp(const MouseInput& input) {
     if (editor->isBusy())
-        return;
+        return true;
     RefPtr<NetworkMapEditor> hold(editor);
-    if (!pointer.left && !pointer.middle)
+    if (!input.leftButton && !input.middleButton)
         releaseMouse();
-    Point p = viewPoint(pointer.client);
+    Point p = viewPoint(input.point);
     stopAutoScroll();
     if (!buttonDown) {
         updateCursor();
-        return;
+        return true;
     }
     RefPtr<MapEditorMode> mode = currentMode;
-    if (mode->onMouseUp(pointer, p)) {
+    if (mode->onMouseUp(input, p)) {
         // The gesture goes on with the next press.
         releaseMouse();
         buttonDown = false;
         updateCursor();
-        return;
+        return true;
     }
     if (mode->runsOnce() && onBackToSelect)
         onBackToSelect();
     buttonDown = false;
     updateCursor();
+    return true;
 }
 
-void MapEditorGestures::onMiddleDown(const MapPointer& pointer) {
+bool MapEditorGestures::onMiddleButtonDown(const MouseInput& input) {
     if (editor->isBusy())
-        return;
+        return true;
     captureMouse();
-    startPan(pointer.client);
+    startPan(input.point);
     updateCursor();
+    return true;
 }
 
-void MapEditorGestures::onMiddleUp(const MapPointer& pointer) {
+bool MapEditorGestures::onMiddleButtonUp(const MouseInput& input) {
     if (editor->isBusy())
-        return;
-    if (!pointer.left && !pointer.middle)
+        return true;
+    if (!input.leftButton && !input.middleButton)
         releaseMouse();
     updateCursor();
+    return true;
 }
 
-void MapEditorGestures::onDoubleClick(const MapPointer&) {
+bool MapEditorGestures::onMouseDoubleClick(const MouseInput&) {
     if (editor->isBusy())
-        return;
+        return true;
     editor->openSelection();
     updateCursor();
+    return true;
 }
 
-void MapEditorGestures::onRightClick(const MapPointer& pointer) {
+bool MapEditorGestures::onRightButtonUp(const MouseInput& input) {
     if (editor->isBusy() || hasCapture())
-        return;
+        return true;
     RefPtr<NetworkMapEditor> hold(editor);
     if (currentMode->runsOnce()) {
         RefPtr<MapEditorMode> mode = currentMode;
         mode->cancel();
         if (onBackToSelect)
             onBackToSelect();
-        return;
+        return true;
     }
-    editor->drawer()->selectAt(viewPoint(pointer.client));
-    editor->contextMenu()->open(pointer.client);
+    editor->drawer()->selectAt(viewPoint(input.point));
+    editor->contextMenu()->open(input.point);
+    return true;
 }
 
-void MapEditorGestures::onWheel(int delta, const Point& client) {
-    if (editor->isBusy())
-        return;
-    editor->zoomStep(int(int16_t(delta)) / WHEEL_DELTA, client);
+bool MapEditorGestures::onMouseWheel(const MouseInput& input) {
+    IWindow* canvas = editor->canvasWindow();
+    if (!editor->isBusy())
+        viewport.zoomStep(int(int16_t(input.wheel)) / WHEEL_DELTA,
+                          canvas ? canvas->screenToClient(input.point) : Point());
+    return true;
 }
 
-void MapEditorGestures::onCaptureLost() {
+bool MapEditorGestures::onCaptureLost() {
     // The capture is already the new window's: nothing was lost when the
     // canvas took it again.
     if (!hasCapture())
         stopAutoScroll();
+    return false;
 }
 
 // ---- auto-scroll ----
@@ -247,6 +262,14 @@ void MapEditorGestures::updateCursor() {
         canvas->setCursor(wanted);
 }
 
+bool MapEditorGestures::onSetCursor(bool overClient) {
+    IWindow* canvas = editor->canvasWindow();
+    if (!overClient || !currentCursor || !canvas)
+        return false;
+    canvas->setCursor(currentCursor.get());
+    return true;
+}
+
 void MapEditorGestures::captureMouse() {
     IWindow* canvas = editor->canvasWindow();
     if (canvas && !canvas->hasCapture())
@@ -266,14 +289,21 @@ bool MapEditorGestures::hasCapture() {
 
 // ---- the keyboard ----
 
-bool MapEditorGestures::wantsKey(uint32_t virtualKey, bool shift) {
+bool MapEditorGestures::onWantKeys(const KeyInput* pending, DialogKeys* wants) {
+    wants->arrows = true;
+    wants->characters = true;
+    wants->thisKey = pending && wantsKey(*pending);
+    return true;
+}
+
+bool MapEditorGestures::wantsKey(const KeyInput& key) {
     if (editor->isBusy())
         return false;
     NetMapDrawer* drawer = editor->drawer();
-    switch (virtualKey) {
+    switch (key.key) {
     case VK_TAB: {
         MapElementView* current = drawer->getSelection().empty() ? nullptr : drawer->getSelection()[0].get();
-        return editor->nextElementView(current, shift) != nullptr;
+        return editor->nextElementView(current, key.shift) != nullptr;
     }
     case VK_RETURN:
         return !drawer->getSelection().empty();
@@ -282,13 +312,13 @@ bool MapEditorGestures::wantsKey(uint32_t virtualKey, bool shift) {
     }
 }
 
-bool MapEditorGestures::onKey(uint32_t virtualKey, bool ctrl, bool shift) {
+bool MapEditorGestures::onKeyDown(const KeyInput& input) {
     NetMapDrawer* drawer = editor->drawer();
     if (!drawer)
         return false;
     RefPtr<NetworkMapEditor> hold(editor);
     Point at = drawer->getScroll();
-    switch (virtualKey) {
+    switch (input.key) {
     case VK_DELETE:
         editor->runCommand(NetworkMapEditor::itemRemove);
         return true;
@@ -303,11 +333,11 @@ bool MapEditorGestures::onKey(uint32_t virtualKey, bool ctrl, bool shift) {
         return true;
     case VK_ADD:
     case VK_OEM_PLUS:
-        editor->zoomStep(1, Point());
+        viewport.zoomStep(1, Point());
         return true;
     case VK_SUBTRACT:
     case VK_OEM_MINUS:
-        editor->zoomStep(-1, Point());
+        viewport.zoomStep(-1, Point());
         return true;
     case VK_LEFT:
         viewport.scrollByAxis(-mapKeyScrollStep);
@@ -336,7 +366,7 @@ bool MapEditorGestures::onKey(uint32_t virtualKey, bool ctrl, bool shift) {
         if (editor->isBusy())
             return false;
         MapElementView* current = drawer->getSelection().empty() ? nullptr : drawer->getSelection()[0].get();
-        MapElementView* next = editor->nextElementView(current, shift);
+        MapElementView* next = editor->nextElementView(current, input.shift);
         if (!next)
             return false;
         drawer->setSelection(vector<MapElementView*>({next}));
@@ -352,4 +382,16 @@ bool MapEditorGestures::onKey(uint32_t virtualKey, bool ctrl, bool shift) {
     default:
         return false;
     }
+}
+
+bool MapEditorGestures::onChar(uint32_t) {
+    // The letters of the commands arrive as key presses.
+    return true;
+}
+
+bool MapEditorGestures::onContextMenu(bool fromKeyboard) {
+    if (!fromKeyboard)
+        return false;
+    editor->contextMenu()->openAtSelection();
+    return true;
 }

@@ -13,12 +13,15 @@
 // (client/maps/mapeditorcontext.h).
 
 #include "client/maps/mapeditorcontext.h"
-#include "client/maps/mapeditorpointer.h"
 #include "client/maps/networkmapeditor.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
+#include "gui/inputstate.h"
 
 class NodeView;
+
+// The cursors of the canvas: the modes' and the pan's.
+enum class MapEditorCursor { arrow, grab, grabbing, addDevice, addNetwork, addSubmap, addStatic, addLink, addDependency };
 
 class MapEditorMode : public RefCounted {
 protected:
@@ -29,12 +32,12 @@ public:
 
     NetworkMapEditor::Mode id() const { return modeId; }
 
-    // The left button; `view` is the pointer's view point (its client point
-    // plus the scroll). A release answers true when the gesture goes on
+    // The left button as the canvas takes it; `view` is the pointer's view
+    // point (its client point plus the scroll). A release answers true when the gesture goes on
     // with the next press: the mode stays and the mouse is let go.
-    virtual void onMouseDown(const MapPointer& pointer, const Point& view) {}
-    virtual void onMouseMove(const MapPointer& pointer, const Point& view) {}
-    virtual bool onMouseUp(const MapPointer& pointer, const Point& view) { return false; }
+    virtual void onMouseDown(const MouseInput& input, const Point& view) {}
+    virtual void onMouseMove(const MouseInput& input, const Point& view) {}
+    virtual bool onMouseUp(const MouseInput& input, const Point& view) { return false; }
     // Whether the mode runs once: a release, or a right click, goes back to
     // Select (the add and align modes).
     virtual bool runsOnce() const { return true; }

@@ -13,11 +13,11 @@ class GrabMode : public MapEditorMode {
 public:
     explicit GrabMode(MapEditorContext* editor) : MapEditorMode(editor, NetworkMapEditor::modeGrab) {}
 
-    void onMouseDown(const MapPointer& pointer, const Point& p) override {
-        editor->startPan(pointer.client);
-        drawer()->selectAt(p, SelectClick().ctrl(pointer.ctrl));
+    void onMouseDown(const MouseInput& input, const Point& p) override {
+        editor->startPan(input.point);
+        drawer()->selectAt(p, SelectClick().ctrl(input.ctrl));
     }
-    void onMouseMove(const MapPointer& pointer, const Point&) override { editor->pan(pointer.client); }
+    void onMouseMove(const MouseInput& input, const Point&) override { editor->pan(input.point); }
     bool runsOnce() const override { return false; }
     Cursor cursor(bool held) const override { return held ? Cursor::grabbing : Cursor::grab; }
 };

@@ -35,8 +35,8 @@ class SelectMode : public MapEditorMode {
 public:
     explicit SelectMode(MapEditorContext* editor) : MapEditorMode(editor, NetworkMapEditor::modeSelect) {}
 
-    void onMouseDown(const MapPointer& pointer, const Point& p) override {
-        drawer()->selectAt(p, SelectClick().ctrl(pointer.ctrl));
+    void onMouseDown(const MouseInput& input, const Point& p) override {
+        drawer()->selectAt(p, SelectClick().ctrl(input.ctrl));
         const vector<RefPtr<MapElementView>>& selection = drawer()->getSelection();
         banding = false;
         dragging = false;
@@ -52,7 +52,7 @@ public:
         banding = !drawer()->pressHitView;
     }
 
-    void onMouseMove(const MapPointer& pointer, const Point& p) override {
+    void onMouseMove(const MouseInput& input, const Point& p) override {
         if (p != pressPoint)
             pointerMoved = true;
         if (dragging)
@@ -61,9 +61,9 @@ public:
             bandTo(p);
     }
 
-    bool onMouseUp(const MapPointer& pointer, const Point& p) override {
+    bool onMouseUp(const MouseInput& input, const Point& p) override {
         if (dragging && !pointerMoved && p == pressPoint)
-            drawer()->selectAt(p, SelectClick().ctrl(pointer.ctrl).release());
+            drawer()->selectAt(p, SelectClick().ctrl(input.ctrl).release());
         if (banding) {
             Rect band = bandRect(pressPoint, currentPoint);
             drawer()->setRubberBand(Point(), Point());

@@ -7,13 +7,12 @@
 // Map Element" lists, so a map opens from lists, panels and the contents,
 // and, embedded (no toolbar, fitted), the preview of a submap's tooltip.
 //
-// The canvas's platform messages are read in one place
-// (MapEditorCanvasPart, mapeditorcanvas.h), which hands pointers, the wheel
-// and keys to the gestures (MapEditorGestures, mapeditorgestures.h) and
-// scroll bar requests to the viewport (MapEditorViewport,
-// mapeditorviewport.h: zoom and scrolling); the gestures and the commands
-// (mapeditorcommands_win32.cpp) see pointers, keys and menu choices, never
-// a message. The toolbar (mapeditortoolbar.h), the find bar
+// The canvas takes its mouse and keys as the gestures (MapEditorGestures,
+// mapeditorgestures.h), on which its window part (MapEditorCanvasPart,
+// mapeditorcanvas.h) is made, and hands scroll bar requests to the viewport
+// (MapEditorViewport, mapeditorviewport.h: zoom and scrolling); the
+// gestures and the commands (mapeditorcommands_win32.cpp) see the toolkit's
+// typed input and menu choices, never a message. The toolbar (mapeditortoolbar.h), the find bar
 // (mapeditorfind.h), the discoveries' bar and notice (mapeditordiscovery.h),
 // the menus (mapeditorcontextmenu.h) and the windows opened from the editor
 // (mapeditorcompanions.h) are classes of their own; the drawer tells the
@@ -29,7 +28,6 @@
 #include "base/subscriptionlist.h"
 #include "base/timerslot.h"
 #include "client/framework/panecontent.h"
-#include "client/maps/mapeditorcanvas.h"
 #include "client/maps/mapeditorcompanions.h"
 #include "client/maps/mapeditorcontext.h"
 #include "client/maps/mapeditmath.h"
@@ -42,6 +40,7 @@
 #include "core/text.h"
 #include "core/vector.h"
 
+#include <memory>
 #include <stdint.h>
 
 class ButtonBar;
@@ -51,6 +50,7 @@ class DockArea;
 class FindBar;
 class FindState;
 class IDropHandler;
+class MapEditorCanvasPart;
 class MapEditorContextMenu;
 class MapEditorDiscovery;
 class MapEditorFind;
@@ -134,14 +134,14 @@ public:
     IBase* lastOpened() const { return companions.last(); }
     // How often the canvas painted and the area of the last paint (tests,
     // benchmarks).
-    unsigned paintCount() const { return canvasPart.paintCount(); }
-    const Rect& lastPaintArea() const { return canvasPart.lastPaintArea(); }
+    unsigned paintCount() const;
+    const Rect& lastPaintArea() const;
     // Whether the scroll bars wait to be set (tests, benchmarks).
     bool scrollBarsPending() const { return viewport.barsPending(); }
     // The visible part of the map (zoomed pixels).
     Rect visibleArea() const { return viewport.visibleArea(); }
-    // The canvas's pointers, wheel and keys (client/maps/mapeditorgestures.h).
-    MapEditorGestures* gestures() const { return canvasGestures.get(); }
+    // The canvas's mouse and keys (client/maps/mapeditorgestures.h).
+    MapEditorGestures* gestures() const;
 
     // Scrolls by the delta within the extent, to an element, or centred on
     // a map point (map units: the overview's click).
@@ -252,8 +252,8 @@ private:
     RepaintBatch moveRepaints;
     RefPtr<IWindow> canvas;
     MapEditorViewport viewport{this, canvas, mapDrawer};
-    RefPtr<MapEditorGestures> canvasGestures;
-    MapEditorCanvasPart canvasPart;
+    // The canvas's window part, which takes its input as the gestures.
+    std::unique_ptr<MapEditorCanvasPart> canvasPart;
     // The toolbar (none when embedded), the find bar, the discoveries' bar
     // and notice, and the context menu.
     RefPtr<MapEditorToolbar> tools;

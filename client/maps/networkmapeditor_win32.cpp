@@ -5,6 +5,7 @@
 
 #include "client/maps/networkmapeditor.h"
 
+#include "client/maps/mapeditorcanvas.h"
 #include "client/maps/mapeditorcontextmenu.h"
 #include "client/maps/mapeditordiscovery.h"
 #include "client/maps/mapeditorfind.h"
@@ -63,22 +64,21 @@ NetworkMapEditor::NetworkMapEditor(ClientSession* session, IWindow* parent, Netw
     : PaneContent(parent),
       session(session),
       shownMap(shown),
-      canvasGestures(new MapEditorGestures(this, this, viewport)),
-      canvasPart(this, viewport, embedded),
+      canvasPart(new MapEditorCanvasPart(this, this, viewport, embedded)),
       embedded(embedded),
       lockShown(shown && shown->locked),
       pasteAllowed(false),
       pendingSelect(BaseObject::noId) {
     title = shown ? shown->name : string("Network Map");
     viewport.startZoom(embedded ? mapZoomFit : 100, !embedded);
-    viewport.dragging = [this] { return canvasGestures->draggingNow(); };
+    viewport.dragging = [this] { return canvasPart->draggingNow(); };
     viewport.onZoomShown = [this](int choice) {
         if (tools)
             tools->showZoom(choice);
     };
     viewport.onZoomChosen = [this] { armStateTimer(); };
-    canvasGestures->onBackToSelect = [this] { showMode(modeSelect); };
-    canvasPart.painted = [this] {
+    canvasPart->onBackToSelect = [this] { showMode(modeSelect); };
+    canvasPart->painted = [this] {
         if (!mapDrawer)
             return;
         // The overview's rectangle follows what the editor shows.
@@ -99,7 +99,7 @@ void NetworkMapEditor::setUp() {
     news.onLoaded = function<void()>(this, &NetworkMapEditor::onLoaded);
     news.onMapSettingsChanged = function<void()>(this, &NetworkMapEditor::onMapSettingsChanged);
     news.onExtentChanged = [this] { viewport.extentChanged(); };
-    news.keepExtent = [this] { return canvasGestures->draggingNodes() && mapDrawer && !mapDrawer->getSelection().empty(); };
+    news.keepExtent = [this] { return canvasPart->draggingNodes() && mapDrawer && !mapDrawer->getSelection().empty(); };
     news.onContentSize = [this](const Point& drawing, const Point& content) { viewport.contentSized(drawing, content); };
     news.onSelectionChanged = function<void()>(this, &NetworkMapEditor::onSelectionChanged);
     news.onDiscoverInfoChanged = [this](ListChange code, BaseObject* object) {
@@ -109,7 +109,7 @@ void NetworkMapEditor::setUp() {
     mapDrawer = make<NetMapDrawer>(session, shownMap ? shownMap->id : BaseObject::noId, news);
     if (!embedded)
         tools = make<MapEditorToolbar>(this, bodyPane, viewport.zoomChoice(), lockShown);
-    canvas = createCanvasWindow(bodyPane, &canvasPart,
+    canvas = createCanvasWindow(bodyPane, canvasPart.get(),
                                 CanvasWindowArgs(WS_CHILD | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL)
                                     .exStyle(embedded ? 0 : WS_EX_STATICEDGE)
                                     .doubleClicks());
@@ -132,7 +132,7 @@ void NetworkMapEditor::setUp() {
             fileDrops = nullptr;
     }
     canvas->show(true);
-    canvasGestures->updateCursor();
+    canvasPart->updateCursor();
     viewport.resize();
 }
 
@@ -145,7 +145,7 @@ NetworkMapEditor::~NetworkMapEditor() {
 void NetworkMapEditor::releaseAll() {
     subscriptions->clear();
     stateTimer.stop();
-    canvasGestures->stop();
+    canvasPart->stop();
     viewport.stop();
     lockRequest = nullptr;
     if (tools)
@@ -182,6 +182,18 @@ void NetworkMapEditor::onBodyDestroyed(IEvent*) {
 
 NetMapDrawer* NetworkMapEditor::drawer() const {
     return mapDrawer;
+}
+
+MapEditorGestures* NetworkMapEditor::gestures() const {
+    return canvasPart.get();
+}
+
+unsigned NetworkMapEditor::paintCount() const {
+    return canvasPart->paintCount();
+}
+
+const Rect& NetworkMapEditor::lastPaintArea() const {
+    return canvasPart->lastPaintArea();
 }
 
 ButtonBar* NetworkMapEditor::toolbar() const {
@@ -361,16 +373,16 @@ void NetworkMapEditor::saveState(Message& state) {
 // ---- modes ----
 
 NetworkMapEditor::Mode NetworkMapEditor::mode() const {
-    return canvasGestures->mode();
+    return canvasPart->mode();
 }
 
 void NetworkMapEditor::showMode(Mode mode) {
     if (tools)
-        tools->showMode(canvasGestures->mode(), false);
-    canvasGestures->changeMode(mode);
+        tools->showMode(canvasPart->mode(), false);
+    canvasPart->changeMode(mode);
     if (tools)
-        tools->showMode(canvasGestures->mode(), true);
-    canvasGestures->updateCursor();
+        tools->showMode(canvasPart->mode(), true);
+    canvasPart->updateCursor();
 }
 
 void NetworkMapEditor::setMode(Mode mode) {

@@ -42,6 +42,7 @@
 #include "gui/windowsettings.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <string>
@@ -113,55 +114,72 @@ int measure(uint16_t port) {
     drawer->setSelection(chosen);
     paintNow(editor);
 
-    // A press on the first selected node, then moves of (3, 2) pixels.
-    Point scroll = drawer->getScroll();
-    Point start(chosen[0]->getPosition().x - scroll.x, chosen[0]->getPosition().y - scroll.y);
-    MouseInput pointer;
-    pointer.point = start;
-    pointer.leftButton = true;
-    editor->gestures()->onMouseDown(pointer);
-    paintNow(editor);
-    std::vector<double> moves;
-    for (int step = 1; step <= dragMoves; ++step) {
-        pointer.point = Point(start.x + 3 * step, start.y + 2 * step);
-        double begin = wallSeconds();
-        editor->gestures()->onMouseMove(pointer);
+    // For a profile: VESK_BENCH_ONLY=zoom repeats the zoom steps alone.
+    const char* only = getenv("VESK_BENCH_ONLY");
+    bool profiling = only && std::string(only) == "zoom";
+    bool followed = true;
+    if (!profiling) {
+        // A press on the first selected node, then moves of (3, 2) pixels.
+        Point scroll = drawer->getScroll();
+        Point start(chosen[0]->getPosition().x - scroll.x, chosen[0]->getPosition().y - scroll.y);
+        MouseInput pointer;
+        pointer.point = start;
+        pointer.leftButton = true;
+        editor->gestures()->onMouseDown(pointer);
         paintNow(editor);
-        moves.push_back(wallSeconds() - begin);
+        std::vector<double> moves;
+        for (int step = 1; step <= dragMoves; ++step) {
+            pointer.point = Point(start.x + 3 * step, start.y + 2 * step);
+            double begin = wallSeconds();
+            editor->gestures()->onMouseMove(pointer);
+            paintNow(editor);
+            moves.push_back(wallSeconds() - begin);
+        }
+        scroll = drawer->getScroll();
+        Point moved(chosen[0]->getPosition().x - scroll.x, chosen[0]->getPosition().y - scroll.y);
+        followed = moved == pointer.point;
+        pointer.leftButton = false;
+        editor->gestures()->onMouseUp(pointer);
+        runUntil([&] { return !drawer->hasLocalPositions(); }, 30000);
+        printTimes("one pointer move of 200 dragged nodes to its repaint", moves);
+        if (!followed)
+            printf("  the dragged node did not follow the pointer\n");
+        printRatio("drag of 200 nodes, per pointer move", "the goal of 16 ms", {benchMedian(moves) / 0.016}, 1);
     }
-    scroll = drawer->getScroll();
-    Point moved(chosen[0]->getPosition().x - scroll.x, chosen[0]->getPosition().y - scroll.y);
-    bool followed = moved == pointer.point;
-    pointer.leftButton = false;
-    editor->gestures()->onMouseUp(pointer);
-    runUntil([&] { return !drawer->hasLocalPositions(); }, 30000);
-    printTimes("one pointer move of 200 dragged nodes to its repaint", moves);
-    if (!followed)
-        printf("  the dragged node did not follow the pointer\n");
-    printRatio("drag of 200 nodes, per pointer move", "the goal of 16 ms", {benchMedian(moves) / 0.016}, 1);
 
-    // Zoom steps around the window's middle.
-    // The scroll bars are set after the paint: timed apart, to the end of
-    // their own paint.
-    std::vector<double> zooms;
+    // Zoom steps around the window's middle, in five runs of the presets'
+    // round (each printed with the load when it ended): the goal holds in
+    // every run, so the worst run's median is judged. The scroll bars are
+    // set after the paint: timed apart, to the end of their own paint.
     std::vector<double> bars;
+    std::vector<double> runMedians;
     Point middle(windowSize.x / 2, windowSize.y / 2);
     const int steps[] = {1, 1, -1, -1, -1, -1, -1, -1, -1, 1, 1, 1, 1, 1};
-    for (int round = 0; round < 3; ++round)
-        for (int step : steps) {
-            double begin = wallSeconds();
-            editor->zoomStep(step, middle);
-            paintNow(editor);
-            double painted = wallSeconds();
-            zooms.push_back(painted - begin);
-            runUntil([&] { return !editor->scrollBarsPending(); }, 5000);
-            RedrawWindow(frame->getWindow()->getHandle(), nullptr, nullptr,
-                         RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-            bars.push_back(wallSeconds() - painted);
-        }
-    printTimes("one zoom step to its repaint", zooms);
+    const int zoomRuns = profiling ? 50 : 5;
+    for (int run = 0; run < zoomRuns; ++run) {
+        std::vector<double> zooms;
+        for (int round = 0; round < 2; ++round)
+            for (int step : steps) {
+                double begin = wallSeconds();
+                editor->zoomStep(step, middle);
+                paintNow(editor);
+                double painted = wallSeconds();
+                zooms.push_back(painted - begin);
+                runUntil([&] { return !editor->scrollBarsPending(); }, 5000);
+                RedrawWindow(frame->getWindow()->getHandle(), nullptr, nullptr,
+                             RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+                bars.push_back(wallSeconds() - painted);
+            }
+        char what[80];
+        snprintf(what, sizeof what, "run %d (load %.1f): one zoom step to its repaint", run + 1, benchLoadAverage());
+        printTimes(what, zooms);
+        runMedians.push_back(benchMedian(zooms));
+    }
     printTimes("then the scroll bars set and painted", bars);
-    printRatio("zoom step", "the goal of 50 ms", {benchMedian(zooms) / 0.05}, 1);
+    printRatio("zoom step, the worst run's median", "the goal of 50 ms",
+               {*std::max_element(runMedians.begin(), runMedians.end()) / 0.05}, 1);
+    if (profiling)
+        return 0;
 
     // The map's settings window against a device's editor, each opened as
     // the editor's menu opens it and closed again.

@@ -62,7 +62,14 @@ double ScaledFont::textWidth(const string& text) {
     ShapingFont* shaped = shaping();
     if (!shaped || text.empty())
         return 0;
-    return shaped->width(text);
+    auto known = widths.find(text);
+    if (known != widths.end())
+        return known->value;
+    double width = shaped->width(text);
+    if (widths.size() >= maxMeasured)
+        widths.clear();
+    widths.insert(text, width);
+    return width;
 }
 
 void ScaledFont::drawText(cairo_t* cr, double x, double baseline, const string& text) {

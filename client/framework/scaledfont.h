@@ -29,7 +29,10 @@ public:
     virtual double ascent();
     // The font extents' height: the distance of two baselines.
     virtual double lineHeight();
-    // The shaped text's advance width.
+    // The shaped text's advance width. Remembered per text (at most
+    // maxMeasured texts), as measureLines: the shaping layer's cache holds
+    // fewer lines than a large map's labels at all its zoom levels, and
+    // each label is fitted to its width again at every zoom step.
     virtual double textWidth(const string& text);
     // The widest line's width and the sum of the line heights, lines split
     // at "\r\n", each truncated to whole pixels. Remembered per text (at
@@ -60,4 +63,5 @@ private:
     double fontAscent;
     double fontHeight;
     map<string, Point> measured;
+    map<string, double> widths;
 };

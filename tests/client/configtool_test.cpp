@@ -35,7 +35,7 @@ public:
     long receive(void* buffer, size_t size, uint32_t wait) override {
         waits.push_back(wait);
         if (next >= blocks.size())
-            return silentAtEnd ? timedOut : 0;
+            return silentAtEnd ? long(timedOut) : 0L;
         std::string& block = blocks[next];
         size_t count = std::min(size, block.size());
         memcpy(buffer, block.data(), count);

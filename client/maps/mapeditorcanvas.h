@@ -16,8 +16,8 @@ class MapEditorCanvasPart : public MapEditorGestures, public WindowPart<NetworkM
 public:
     // `embedded`: at least 400 x 300 pixels.
     MapEditorCanvasPart(NetworkMapEditor* editor, MapEditorContext* context, MapEditorViewport& viewport,
-                        bool embedded)
-        : MapEditorGestures(editor, context, viewport), WindowPart(editor, this), embedded(embedded) {}
+                        MapEditorContextMenu& menu, bool embedded)
+        : MapEditorGestures(context, viewport, menu), WindowPart(editor, this), embedded(embedded) {}
 
     // After each paint.
     function<void()> painted;

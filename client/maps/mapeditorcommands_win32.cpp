@@ -99,6 +99,12 @@ void NetworkMapEditor::runCommand(int item) {
         break;
     case modeGrab:
     case modeSelect:
+    case modeAddDevice:
+    case modeAddNetwork:
+    case modeAddSubmap:
+    case modeAddStatic:
+    case modeAddLink:
+    case modeAddDependency:
     case modeAlignInLine:
     case modeAlignInArc:
         setMode(Mode(item));

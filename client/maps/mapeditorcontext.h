@@ -1,15 +1,20 @@
 #pragma once
-// What a mode of the map editor's canvas (client/maps/mapeditormode.h) asks
-// of its editor, and all it reaches of it: the drawer and its batches of
-// moves, the view's points, scroll and pan, the nodes' places committed,
-// adding at a point or between two nodes, and a message. The editor
-// implements it; a mode sees nothing else of the editor.
+// What the parts of the map editor's canvas ask of their editor, and all
+// they reach of it. A mode (client/maps/mapeditormode.h) takes the drawer
+// and its batches of moves, the view's points, scroll and pan, the nodes'
+// places committed, adding at a point or between two nodes, and a message;
+// the gestures (client/maps/mapeditorgestures.h) and the menus
+// (client/maps/mapeditorcontextmenu.h) take besides whether the editor is
+// busy, its canvas, the order of its elements and its commands. The editor
+// implements it; they see nothing else of the editor.
 
 #include "base/geometry.h"
 #include "common/networktypes.h"
 #include "core/text.h"
 
+class IBase;
 class IWindow;
+class MapElementView;
 class NetMapDrawer;
 class NodeView;
 
@@ -40,6 +45,26 @@ public:
     // The window a mode's questions and messages belong to.
     virtual IWindow* ownerWindow() const = 0;
     virtual void showError(const string& title, const string& text) = 0;
+
+    // The gestures' and the menus' share.
+    // The editor, held by a handler that may let it go while it runs.
+    virtual IBase* self() = 0;
+    // While the map loads (and once the editor let go) the gestures and the
+    // menus do nothing.
+    virtual bool isBusy() const = 0;
+    // The canvas (null until it is made and once it went).
+    virtual IWindow* canvasWindow() const = 0;
+    // The visible part of the map (zoomed pixels).
+    virtual Rect visibleArea() const = 0;
+    // The next or previous element view: nodes by element id, then links.
+    virtual MapElementView* nextElementView(MapElementView* view, bool backward) = 0;
+    // Opens the selected elements (the double click, Enter).
+    virtual void openSelection() = 0;
+    // A toolbar item, a mode or the Tools menu's Layout
+    // (NetworkMapEditor::runCommand).
+    virtual void runCommand(int item) = 0;
+    // The Tools menu's Export: the save dialog, then the file.
+    virtual void exportMapAs(int format) = 0;
 
 protected:
     ~MapEditorContext() = default;

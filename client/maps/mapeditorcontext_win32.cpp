@@ -8,9 +8,6 @@
 
 #include "client/maps/networkmapeditor.h"
 
-#include "client/maps/mapeditorcanvas.h"
-#include "client/maps/mapeditormode.h"
-
 #include "base/log.h"
 #include "client/framework/objectopener.h"
 #include "client/framework/sessionopener.h"
@@ -44,7 +41,7 @@ void NetworkMapEditor::endMoves() {
 }
 
 Point NetworkMapEditor::viewPoint(const Point& client) const {
-    return canvasPart->viewPoint(client);
+    return viewport.viewPoint(client);
 }
 
 void NetworkMapEditor::scrollView(const Point& by) {
@@ -53,11 +50,11 @@ void NetworkMapEditor::scrollView(const Point& by) {
 }
 
 void NetworkMapEditor::startPan(const Point& client) {
-    canvasPart->startPan(client);
+    viewport.startPan(client);
 }
 
 void NetworkMapEditor::pan(const Point& client) {
-    canvasPart->pan(client);
+    viewport.pan(client);
 }
 
 void NetworkMapEditor::fitScrollBars() {

@@ -5,8 +5,7 @@
 // Separately, Notes, Remove, Select Adjacent and Torch for what is
 // selected), then the choice run. The Add menu (the add modes) and the Tools
 // menu (Layout, Export), which open below their toolbar buttons. It reaches
-// the editor through its public face and the modes' context (adding at the
-// menu's point).
+// the editor through its context alone (client/maps/mapeditorcontext.h).
 
 #include "base/geometry.h"
 #include "client/framework/versionchoices.h"
@@ -26,7 +25,6 @@ class IMenu;
 class MapEditorContext;
 class MenuChoice;
 class NetMapDrawer;
-class NetworkMapEditor;
 
 // What the Add menu and the context menu's Add entries offer, in their
 // order: the item placed where the context menu opened (none: a link or
@@ -77,7 +75,7 @@ public:
         menuOpenSeparately = -25,
     };
 
-    MapEditorContextMenu(NetworkMapEditor* editor, MapEditorContext* context, ClientSession* session);
+    MapEditorContextMenu(MapEditorContext* context, ClientSession* session);
 
     // The entries for the selection, then the choice.
     RefPtr<IMenu> build();
@@ -112,7 +110,6 @@ private:
     void selectAdjacent();
     void add(const MapAddition& addition);
 
-    NetworkMapEditor* editor;
     MapEditorContext* context;
     RefPtr<ClientSession> session;
     Point menuPoint;

@@ -61,9 +61,8 @@ bool MapAddition::offeredOn(MapLayer shown) const {
     return (layer == Layer::links) == (shown == MapLayer::links);
 }
 
-MapEditorContextMenu::MapEditorContextMenu(NetworkMapEditor* editor, MapEditorContext* context,
-                                           ClientSession* session)
-    : editor(editor), context(context), session(session) {}
+MapEditorContextMenu::MapEditorContextMenu(MapEditorContext* context, ClientSession* session)
+    : context(context), session(session) {}
 
 void MapEditorContextMenu::dropSubmenus() {
     toolsMenu = nullptr;
@@ -78,7 +77,6 @@ void MapEditorContextMenu::forgetEditor() {
     dropSubmenus();
     session = nullptr;
     context = nullptr;
-    editor = nullptr;
 }
 
 Bitmap* MapEditorContextMenu::picture(int id) {
@@ -95,7 +93,7 @@ void MapEditorContextMenu::addEntry(IMenu* menu, int id, const char* text, int b
 }
 
 NetMapDrawer* MapEditorContextMenu::drawer() const {
-    return editor ? editor->drawer() : nullptr;
+    return context ? context->canvasDrawer() : nullptr;
 }
 
 void MapEditorContextMenu::sendDeviceCommand(uint32_t command) {
@@ -188,8 +186,8 @@ RefPtr<IMenu> MapEditorContextMenu::build() {
 }
 
 void MapEditorContextMenu::open(const Point& client) {
-    IWindow* canvas = editor ? editor->canvasWindow() : nullptr;
-    if (!canvas || editor->isBusy())
+    IWindow* canvas = context ? context->canvasWindow() : nullptr;
+    if (!canvas || context->isBusy())
         return;
     menuPoint = client;
     RefPtr<IMenu> menu = build();
@@ -198,9 +196,9 @@ void MapEditorContextMenu::open(const Point& client) {
 }
 
 void MapEditorContextMenu::openAtSelection() {
-    if (!editor || editor->isBusy())
+    if (!context || context->isBusy())
         return;
-    Rect visible = editor->visibleArea();
+    Rect visible = context->visibleArea();
     Point at(visible.width() / 2, visible.height() / 2);
     if (!drawer()->getSelection().empty()) {
         MapElementView* first = drawer()->getSelection()[0];
@@ -221,9 +219,9 @@ void MapEditorContextMenu::onChoice(MenuChoice* event) {
 
 void MapEditorContextMenu::run(const MenuChoice& choice) {
     int id = choice.getId();
-    if (id == 0 || !editor || editor->isBusy())
+    if (id == 0 || !context || context->isBusy())
         return;
-    RefPtr<NetworkMapEditor> hold(editor);
+    RefPtr<IBase> hold(context->self());
     int command = choice.getCommand();
     const vector<RefPtr<MapElementView>>& selection = drawer()->getSelection();
     // The submenus of object ids first, each by its own command numbers.
@@ -276,7 +274,7 @@ void MapEditorContextMenu::run(const MenuChoice& choice) {
         break;
     }
     case menuRemove:
-        editor->runCommand(NetworkMapEditor::itemRemove);
+        context->runCommand(NetworkMapEditor::itemRemove);
         break;
     case menuSelectAdjacent:
         selectAdjacent();
@@ -302,7 +300,7 @@ void MapEditorContextMenu::add(const MapAddition& addition) {
     if (addition.placed)
         context->addAt(context->viewPoint(menuPoint), addition.item);
     else
-        editor->setMode(addition.mode);
+        context->runCommand(addition.mode);
 }
 
 void MapEditorContextMenu::openSettingsOf(bool appearance) {
@@ -343,7 +341,7 @@ void MapEditorContextMenu::openSettingsOf(bool appearance) {
     }
     for (Kind* kind : {&devices, &networks, &submaps, &statics, &links})
         if (!kind->ids.empty() && kind->mirror)
-            opener->openByIds(kind->mirror, kind->ids, editor->canvasWindow());
+            opener->openByIds(kind->mirror, kind->ids, context->canvasWindow());
 }
 
 void MapEditorContextMenu::openNotes() {
@@ -400,23 +398,23 @@ void MapEditorContextMenu::selectAdjacent() {
 // ---- the Add and Tools menus ----
 
 void MapEditorContextMenu::openAddMenu(const Point& screen) {
-    if (!editor || editor->isBusy())
+    if (!context || context->isBusy())
         return;
     RefPtr<IMenu> menu = createPopupMenu();
     for (const MapAddition& addition : mapAdditions)
-        if (addition.offeredOn(editor->drawer()->getLayer()))
+        if (addition.offeredOn(drawer()->getLayer()))
             addEntry(menu, addition.mode, addition.name, addition.picture, addition.offered());
     barMenuHandle = showPopupMenu(menu, listenerOf(this, &MapEditorContextMenu::onAddChoice), screen, 0);
 }
 
 void MapEditorContextMenu::onAddChoice(MenuChoice* event) {
     int id = event->getId();
-    if (editor && id >= int(NetworkMapEditor::modeAddDevice) && id <= int(NetworkMapEditor::modeAddDependency))
-        editor->setMode(NetworkMapEditor::Mode(id));
+    if (context && id >= int(NetworkMapEditor::modeAddDevice) && id <= int(NetworkMapEditor::modeAddDependency))
+        context->runCommand(id);
 }
 
 void MapEditorContextMenu::openToolsMenu(const Point& screen) {
-    if (!editor || editor->isBusy())
+    if (!context || context->isBusy())
         return;
     RefPtr<IMenu> menu = createPopupMenu();
     addEntry(menu, NetworkMapEditor::itemLayout, "Layout", 0, mapEditorOffers(MapEditorServices::layout));
@@ -429,11 +427,11 @@ void MapEditorContextMenu::openToolsMenu(const Point& screen) {
 }
 
 void MapEditorContextMenu::onToolsChoice(MenuChoice* event) {
-    if (!editor)
+    if (!context)
         return;
     int id = event->getId();
     if (id == NetworkMapEditor::itemLayout)
-        editor->openLayout(false);
+        context->runCommand(id);
     else if (findExportFormat(id - NetworkMapEditor::menuExportBase))
-        editor->exportMapAs(id - NetworkMapEditor::menuExportBase);
+        context->exportMapAs(id - NetworkMapEditor::menuExportBase);
 }

@@ -5,10 +5,11 @@
 // (client/maps/mapeditormode.h), which this holds; here are what every
 // mode shares (the middle button's pan, the wheel, the double click, the
 // right click and the context menu, the auto-scroll at the edges, the
-// cursor and the mouse capture) and the keyboard. It holds the editor and
-// calls its public face; the modes it makes get the editor's context. The
-// canvas's window part (client/maps/mapeditorcanvas.h) is made on it and
-// adds the painting, the scroll bars and the sizes.
+// cursor and the mouse capture) and the keyboard. It reaches the editor
+// through its context (client/maps/mapeditorcontext.h), as the modes it
+// makes do, and scrolls through the viewport. The canvas's window part
+// (client/maps/mapeditorcanvas.h) is made on it and adds the painting, the
+// scroll bars and the sizes.
 
 #include "base/function.h"
 #include "base/timerslot.h"
@@ -21,6 +22,7 @@
 
 class Icon;
 class MapEditorContext;
+class MapEditorContextMenu;
 class MapEditorMode;
 class MapEditorViewport;
 
@@ -28,8 +30,9 @@ class MapEditorGestures : public WindowInput {
 public:
     typedef NetworkMapEditor::Mode Mode;
 
-    // Select is the mode at first.
-    MapEditorGestures(NetworkMapEditor* editor, MapEditorContext* context, MapEditorViewport& viewport);
+    // Select is the mode at first; the right click and the menu key open
+    // the menu.
+    MapEditorGestures(MapEditorContext* context, MapEditorViewport& viewport, MapEditorContextMenu& menu);
     ~MapEditorGestures() override;
 
     // A mode that runs once ended: the editor goes back to Select.
@@ -43,12 +46,6 @@ public:
     // (the left button is down in its gesture).
     bool draggingNodes() const;
     bool draggingNow() const { return buttonDown && draggingNodes(); }
-
-    // The view point (zoomed map pixels) of a client point; the pan that
-    // follows the pointer from a client point on.
-    Point viewPoint(const Point& client) const;
-    void startPan(const Point& client);
-    void pan(const Point& client);
 
     // Until the map's drawer exists (and once it is let go) the canvas only
     // paints.
@@ -94,15 +91,13 @@ private:
     void releaseMouse();
     bool hasCapture();
 
-    NetworkMapEditor* editor;
     MapEditorContext* context;
+    MapEditorContextMenu& menu;
     RefPtr<MapEditorMode> currentMode;
     // The left button is down in the mode's gesture, the pointer's last
-    // client point, the client point a pan started from and the pointer's
-    // distance beyond the edge.
+    // client point and its distance beyond the edge.
     bool buttonDown = false;
     Point lastClient;
-    Point panReference;
     Point edge;
     EdgeScroller edgeScroller;
     TimerSlot autoScrollTimer;

@@ -34,8 +34,9 @@ Icon* mapCursorFor(MapEditorCursor kind) {
 
 }  // namespace
 
-MapEditorGestures::MapEditorGestures(NetworkMapEditor* editor, MapEditorContext* context, MapEditorViewport& viewport)
-    : WindowInput(true), viewport(viewport), editor(editor), context(context),
+MapEditorGestures::MapEditorGestures(MapEditorContext* context, MapEditorViewport& viewport,
+                                     MapEditorContextMenu& menu)
+    : WindowInput(true), viewport(viewport), context(context), menu(menu),
       currentMode(createMapEditorMode(context, NetworkMapEditor::modeSelect)) {}
 
 MapEditorGestures::~MapEditorGestures() {}
@@ -60,39 +61,19 @@ bool MapEditorGestures::draggingNodes() const {
     return currentMode->dragsNodes();
 }
 
-// ---- view points and the pan ----
-
-Point MapEditorGestures::viewPoint(const Point& client) const {
-    NetMapDrawer* drawer = editor->drawer();
-    Point at = drawer ? drawer->getScroll() : Point();
-    return Point(client.x + at.x, client.y + at.y);
-}
-
-void MapEditorGestures::startPan(const Point& client) {
-    panReference = client;
-}
-
-void MapEditorGestures::pan(const Point& client) {
-    Point wanted = minus(panReference, client);
-    int dx = viewport.scrollByAxis(wanted.x);
-    int dy = viewport.scrollByAxis(wanted.y, AxisScroll().vertical());
-    // A scroll stopped at an edge keeps the rest for the way back.
-    panReference = minus(panReference, Point(dx, dy));
-}
-
 // ---- the mouse ----
 
 bool MapEditorGestures::acceptsInput() {
-    return editor->drawer() != nullptr;
+    return context->canvasDrawer() != nullptr;
 }
 
 bool MapEditorGestures::onMouseDown(const MouseInput& input) {
-    if (editor->isBusy())
+    if (context->isBusy())
         return true;
-    IWindow* canvas = editor->canvasWindow();
+    IWindow* canvas = context->canvasWindow();
     if (canvas)
         canvas->setFocus();
-    Point p = viewPoint(input.point);
+    Point p = viewport.viewPoint(input.point);
     lastClient = input.point;
     RefPtr<MapEditorMode> mode = currentMode;
     mode->onMouseDown(input, p);
@@ -104,18 +85,18 @@ bool MapEditorGestures::onMouseDown(const MouseInput& input) {
 
 bool MapEditorGestures::onMouseMove(const MouseInput& input) {
     updateCursor();
-    if (editor->isBusy() || !hasCapture())
+    if (context->isBusy() || !hasCapture())
         return true;
-    Point p = viewPoint(input.point);
+    Point p = viewport.viewPoint(input.point);
     lastClient = input.point;
-    IWindow* canvas = editor->canvasWindow();
+    IWindow* canvas = context->canvasWindow();
     if (buttonDown && canvas) {
         edge = edgeDistance(canvas->getClientRect(), input.point, edgeMargin);
         if (edge != Point() && !autoScrollTimer.pending())
             startAutoScroll();
     }
     if (input.middleButton) {
-        pan(input.point);
+        viewport.pan(input.point);
         return true;
     }
     if (!buttonDown)
@@ -126,12 +107,12 @@ bool MapEditorGestures::onMouseMove(const MouseInput& input) {
 }
 
 bool MapEditorGestures::onMouseUp(const MouseInput& input) {
-    if (editor->isBusy())
+    if (context->isBusy())
         return true;
-    RefPtr<NetworkMapEditor> hold(editor);
+    RefPtr<IBase> hold(context->self());
     if (!input.leftButton && !input.middleButton)
         releaseMouse();
-    Point p = viewPoint(input.point);
+    Point p = viewport.viewPoint(input.point);
     stopAutoScroll();
     if (!buttonDown) {
         updateCursor();
@@ -153,16 +134,16 @@ bool MapEditorGestures::onMouseUp(const MouseInput& input) {
 }
 
 bool MapEditorGestures::onMiddleButtonDown(const MouseInput& input) {
-    if (editor->isBusy())
+    if (context->isBusy())
         return true;
     captureMouse();
-    startPan(input.point);
+    viewport.startPan(input.point);
     updateCursor();
     return true;
 }
 
 bool MapEditorGestures::onMiddleButtonUp(const MouseInput& input) {
-    if (editor->isBusy())
+    if (context->isBusy())
         return true;
     if (!input.leftButton && !input.middleButton)
         releaseMouse();
@@ -171,17 +152,17 @@ bool MapEditorGestures::onMiddleButtonUp(const MouseInput& input) {
 }
 
 bool MapEditorGestures::onMouseDoubleClick(const MouseInput&) {
-    if (editor->isBusy())
+    if (context->isBusy())
         return true;
-    editor->openSelection();
+    context->openSelection();
     updateCursor();
     return true;
 }
 
 bool MapEditorGestures::onRightButtonUp(const MouseInput& input) {
-    if (editor->isBusy() || hasCapture())
+    if (context->isBusy() || hasCapture())
         return true;
-    RefPtr<NetworkMapEditor> hold(editor);
+    RefPtr<IBase> hold(context->self());
     if (currentMode->runsOnce()) {
         RefPtr<MapEditorMode> mode = currentMode;
         mode->cancel();
@@ -189,14 +170,14 @@ bool MapEditorGestures::onRightButtonUp(const MouseInput& input) {
             onBackToSelect();
         return true;
     }
-    editor->drawer()->selectAt(viewPoint(input.point));
-    editor->contextMenu()->open(input.point);
+    context->canvasDrawer()->selectAt(viewport.viewPoint(input.point));
+    menu.open(input.point);
     return true;
 }
 
 bool MapEditorGestures::onMouseWheel(const MouseInput& input) {
-    IWindow* canvas = editor->canvasWindow();
-    if (!editor->isBusy())
+    IWindow* canvas = context->canvasWindow();
+    if (!context->isBusy())
         viewport.zoomStep(int(int16_t(input.wheel)) / WHEEL_DELTA,
                           canvas ? canvas->screenToClient(input.point) : Point());
     return true;
@@ -215,7 +196,7 @@ bool MapEditorGestures::onCaptureLost() {
 void MapEditorGestures::startAutoScroll() {
     edgeScroller.reset();
     autoScrollTimer.start(mapAutoScrollTick, [this] {
-        RefPtr<NetworkMapEditor> hold(editor);
+        RefPtr<IBase> hold(context->self());
         autoScroll();
     });
 }
@@ -230,7 +211,7 @@ void MapEditorGestures::stop() {
 }
 
 void MapEditorGestures::autoScroll() {
-    if (editor->isBusy() || !buttonDown || edge == Point())
+    if (context->isBusy() || !buttonDown || edge == Point())
         return;
     Point step = edgeScroller.tick(edge);
     if (step != Point()) {
@@ -239,7 +220,7 @@ void MapEditorGestures::autoScroll() {
     }
     if (edge != Point())
         autoScrollTimer.start(mapAutoScrollTick, [this] {
-            RefPtr<NetworkMapEditor> hold(editor);
+            RefPtr<IBase> hold(context->self());
             autoScroll();
         });
 }
@@ -256,14 +237,14 @@ void MapEditorGestures::updateCursor() {
     currentCursor = wanted;
     // Shown at once when the pointer is over the canvas; otherwise at the
     // next WM_SETCURSOR.
-    IWindow* canvas = editor->canvasWindow();
+    IWindow* canvas = context->canvasWindow();
     POINT at;
     if (canvas && GetCursorPos(&at) && WindowFromPoint(at) == canvas->getHandle())
         canvas->setCursor(wanted);
 }
 
 bool MapEditorGestures::onSetCursor(bool overClient) {
-    IWindow* canvas = editor->canvasWindow();
+    IWindow* canvas = context->canvasWindow();
     if (!overClient || !currentCursor || !canvas)
         return false;
     canvas->setCursor(currentCursor.get());
@@ -271,19 +252,19 @@ bool MapEditorGestures::onSetCursor(bool overClient) {
 }
 
 void MapEditorGestures::captureMouse() {
-    IWindow* canvas = editor->canvasWindow();
+    IWindow* canvas = context->canvasWindow();
     if (canvas && !canvas->hasCapture())
         canvas->setCapture();
 }
 
 void MapEditorGestures::releaseMouse() {
-    IWindow* canvas = editor->canvasWindow();
+    IWindow* canvas = context->canvasWindow();
     if (canvas && canvas->hasCapture())
         canvas->releaseCapture();
 }
 
 bool MapEditorGestures::hasCapture() {
-    IWindow* canvas = editor->canvasWindow();
+    IWindow* canvas = context->canvasWindow();
     return canvas && canvas->hasCapture();
 }
 
@@ -297,13 +278,13 @@ bool MapEditorGestures::onWantKeys(const KeyInput* pending, DialogKeys* wants) {
 }
 
 bool MapEditorGestures::wantsKey(const KeyInput& key) {
-    if (editor->isBusy())
+    if (context->isBusy())
         return false;
-    NetMapDrawer* drawer = editor->drawer();
+    NetMapDrawer* drawer = context->canvasDrawer();
     switch (key.key) {
     case VK_TAB: {
         MapElementView* current = drawer->getSelection().empty() ? nullptr : drawer->getSelection()[0].get();
-        return editor->nextElementView(current, key.shift) != nullptr;
+        return context->nextElementView(current, key.shift) != nullptr;
     }
     case VK_RETURN:
         return !drawer->getSelection().empty();
@@ -313,23 +294,23 @@ bool MapEditorGestures::wantsKey(const KeyInput& key) {
 }
 
 bool MapEditorGestures::onKeyDown(const KeyInput& input) {
-    NetMapDrawer* drawer = editor->drawer();
+    NetMapDrawer* drawer = context->canvasDrawer();
     if (!drawer)
         return false;
-    RefPtr<NetworkMapEditor> hold(editor);
+    RefPtr<IBase> hold(context->self());
     Point at = drawer->getScroll();
     switch (input.key) {
     case VK_DELETE:
-        editor->runCommand(NetworkMapEditor::itemRemove);
+        context->runCommand(NetworkMapEditor::itemRemove);
         return true;
     case 'C':
-        editor->runCommand(NetworkMapEditor::itemCopy);
+        context->runCommand(NetworkMapEditor::itemCopy);
         return true;
     case 'V':
-        editor->runCommand(NetworkMapEditor::itemPaste);
+        context->runCommand(NetworkMapEditor::itemPaste);
         return true;
     case 'F':
-        editor->runCommand(NetworkMapEditor::itemFind);
+        context->runCommand(NetworkMapEditor::itemFind);
         return true;
     case VK_ADD:
     case VK_OEM_PLUS:
@@ -363,10 +344,10 @@ bool MapEditorGestures::onKeyDown(const KeyInput& input) {
         return true;
     }
     case VK_TAB: {
-        if (editor->isBusy())
+        if (context->isBusy())
             return false;
         MapElementView* current = drawer->getSelection().empty() ? nullptr : drawer->getSelection()[0].get();
-        MapElementView* next = editor->nextElementView(current, input.shift);
+        MapElementView* next = context->nextElementView(current, input.shift);
         if (!next)
             return false;
         drawer->setSelection(vector<MapElementView*>({next}));
@@ -374,10 +355,10 @@ bool MapEditorGestures::onKeyDown(const KeyInput& input) {
         return true;
     }
     case VK_RETURN:
-        editor->openSelection();
+        context->openSelection();
         return true;
     case VK_APPS:
-        editor->contextMenu()->openAtSelection();
+        menu.openAtSelection();
         return true;
     default:
         return false;
@@ -392,6 +373,6 @@ bool MapEditorGestures::onChar(uint32_t) {
 bool MapEditorGestures::onContextMenu(bool fromKeyboard) {
     if (!fromKeyboard)
         return false;
-    editor->contextMenu()->openAtSelection();
+    menu.openAtSelection();
     return true;
 }

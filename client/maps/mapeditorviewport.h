@@ -71,6 +71,8 @@ public:
 
     // The visible part of the map (zoomed pixels), and its size.
     Rect visibleArea() const;
+    // The view point (zoomed map pixels) of a client point: plus the scroll.
+    Point viewPoint(const Point& client) const;
     const Point& visibleSize() const { return visible; }
     // Whether the scroll bars wait to be set.
     bool barsPending() const { return barsTimer.pending(); }
@@ -92,6 +94,11 @@ public:
     // answering the distance actually scrolled; unless quiet the window's
     // pixels move and the strip is repainted.
     int scrollByAxis(int delta, const AxisScroll& axis = AxisScroll());
+    // The view follows the pointer from the client point on (the pan of
+    // the middle button and of Grab); a scroll stopped at an edge keeps the
+    // rest for the way back.
+    void startPan(const Point& client) { panReference = client; }
+    void pan(const Point& client);
     // By the delta on both axes, within the extent.
     void scrollTo(const Point& delta, bool quiet);
     // The element in the middle of the view.
@@ -117,5 +124,7 @@ private:
     // Where the content began when the extent was last reported: a view
     // scrolled there follows it.
     Point shownOrigin;
+    // The client point a pan started from.
+    Point panReference;
     TimerSlot barsTimer;
 };

@@ -114,6 +114,11 @@ Rect MapEditorViewport::visibleArea() const {
     return Rect(scroll, visible);
 }
 
+Point MapEditorViewport::viewPoint(const Point& client) const {
+    Point at = drawer ? drawer->getScroll() : Point();
+    return Point(client.x + at.x, client.y + at.y);
+}
+
 void MapEditorViewport::resize() {
     if (!canvas || !drawer)
         return;
@@ -213,6 +218,13 @@ int MapEditorViewport::scrollByAxis(int delta, const AxisScroll& axis) {
     if (!quiet)
         canvas->scrollContent(vertical ? 0 : -moved, vertical ? -moved : 0);
     return moved;
+}
+
+void MapEditorViewport::pan(const Point& client) {
+    Point wanted = minus(panReference, client);
+    int dx = scrollByAxis(wanted.x);
+    int dy = scrollByAxis(wanted.y, AxisScroll().vertical());
+    panReference = minus(panReference, Point(dx, dy));
 }
 
 void MapEditorViewport::scrollTo(const Point& delta, bool quiet) {

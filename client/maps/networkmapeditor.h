@@ -114,8 +114,8 @@ public:
     void setAsideCallback(EventListener* callback) override;
 
     NetMapDrawer* drawer() const;
-    bool isBusy() const;
-    IWindow* canvasWindow() const { return canvas; }
+    bool isBusy() const override;
+    IWindow* canvasWindow() const override { return canvas; }
     // What takes files dropped on the canvas (null: none is registered).
     IDropHandler* fileDropHandler() const { return fileDrops.get(); }
     ButtonBar* toolbar() const;
@@ -139,7 +139,7 @@ public:
     // Whether the scroll bars wait to be set (tests, benchmarks).
     bool scrollBarsPending() const { return viewport.barsPending(); }
     // The visible part of the map (zoomed pixels).
-    Rect visibleArea() const { return viewport.visibleArea(); }
+    Rect visibleArea() const override { return viewport.visibleArea(); }
     // The canvas's mouse and keys (client/maps/mapeditorgestures.h).
     MapEditorGestures* gestures() const;
 
@@ -168,13 +168,14 @@ public:
     // as one batch (the automatic layout); a locked map keeps them.
     void moveNodes(const map<uint32_t, Point>& places);
     // The next or previous element view: nodes by element id, then links.
-    MapElementView* nextElementView(MapElementView* view, bool backward);
+    MapElementView* nextElementView(MapElementView* view, bool backward) override;
     // A zoom step around the point (client pixels; (0, 0): the origin).
     void zoomStep(int steps, const Point& anchor) { viewport.zoomStep(steps, anchor); }
 
-    // The commands: a toolbar item (also the keyboard's and the menus');
-    // the Add and Tools menus open below their buttons.
-    void runCommand(int item);
+    // The commands: a toolbar item (also the keyboard's and the menus') or
+    // a mode (the Add menu's entries); the Add and Tools menus open below
+    // their buttons.
+    void runCommand(int item) override;
     // A click on a toolbar item; the Add and Tools menus open at the screen
     // point.
     void clickItem(int item, const Point& screen);
@@ -185,7 +186,7 @@ public:
     // asked for, started at once (an open dialog is not raised).
     void openLayout(bool startNow);
     // The Tools menu's Export: the save dialog, then the file.
-    void exportMapAs(int format);
+    void exportMapAs(int format) override;
     // The whole map in the format to the path now; false (logged) when it
     // could not be written. Bounded by the drawing context's limits.
     bool exportMap(int format, const string& path);
@@ -199,7 +200,7 @@ public:
     // The context menu (client/maps/mapeditorcontextmenu.h).
     MapEditorContextMenu* contextMenu() const { return menu; }
     // Opens the selected elements (the double click, Enter).
-    void openSelection();
+    void openSelection() override;
 
 private:
     NetworkMapEditor(ClientSession* session, IWindow* parent, NetworkMap* map, bool embedded);
@@ -235,6 +236,7 @@ private:
     void addLinkBetween(NodeView* from, NodeView* to) override;
     IWindow* ownerWindow() const override { return window(); }
     void fitScrollBars() override;
+    IBase* self() override { return this; }
 
     // Commands (mapeditorcommands_win32.cpp).
     void removeSelection();
@@ -252,15 +254,16 @@ private:
     RepaintBatch moveRepaints;
     RefPtr<IWindow> canvas;
     MapEditorViewport viewport{this, canvas, mapDrawer};
+    // The context menu, and the Add and Tools menus.
+    RefPtr<MapEditorContextMenu> menu;
     // The canvas's window part, which takes its input as the gestures.
     std::unique_ptr<MapEditorCanvasPart> canvasPart;
     // The toolbar (none when embedded), the find bar, the discoveries' bar
-    // and notice, and the context menu.
+    // and notice.
     RefPtr<MapEditorToolbar> tools;
     RefPtr<DockArea> dock;
     RefPtr<MapEditorFind> finding;
     RefPtr<MapEditorDiscovery> discovery;
-    RefPtr<MapEditorContextMenu> menu;
     RefPtr<SubscriptionList> subscriptions = createSubscriptionList();
     string title;
     bool embedded;

@@ -64,7 +64,8 @@ NetworkMapEditor::NetworkMapEditor(ClientSession* session, IWindow* parent, Netw
     : PaneContent(parent),
       session(session),
       shownMap(shown),
-      canvasPart(new MapEditorCanvasPart(this, this, viewport, embedded)),
+      menu(new MapEditorContextMenu(this, session)),
+      canvasPart(new MapEditorCanvasPart(this, this, viewport, *menu, embedded)),
       embedded(embedded),
       lockShown(shown && shown->locked),
       pasteAllowed(false),
@@ -123,7 +124,6 @@ void NetworkMapEditor::setUp() {
     finding = new MapEditorFind(this, dock);
     discovery = new MapEditorDiscovery(this, dock);
     discovery->onLayoutDue = [this] { openLayout(true); };
-    menu = new MapEditorContextMenu(this, this, session);
     if (!canvas)
         return;
     if (MapEditorServices* services = getMapEditorServices()) {

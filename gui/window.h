@@ -79,6 +79,9 @@ public:
     virtual uint32_t getExStyle() = 0;
     virtual bool invalidateRect(const Rect* rect, bool erase) = 0;
     virtual bool invalidate(bool erase) = 0;
+    // The part of the client area that waits to be painted (a paint reads
+    // it before it begins); false when none does.
+    virtual bool getUpdateArea(Rect& area) = 0;
     virtual bool update() = 0;
     virtual bool isEnabled() = 0;
     virtual void enable(bool enabled) = 0;
@@ -111,6 +114,9 @@ public:
     virtual bool setCapture() = 0;
     virtual bool releaseCapture() = 0;
     virtual bool hasCapture() = 0;
+    // Whether the pointer is over the window now, no other window above it
+    // there.
+    virtual bool isUnderPointer() = 0;
     virtual bool lockUpdate() = 0;
     virtual bool unlockUpdate() = 0;
     virtual string getText() = 0;

@@ -160,6 +160,13 @@ public:
         return InvalidateRect(handle, rect ? &area : nullptr, erase);
     }
     bool invalidate(bool erase) override { return invalidateRect(nullptr, erase); }
+    bool getUpdateArea(Rect& area) override {
+        RECT update;
+        if (!handle || !GetUpdateRect(handle, &update, FALSE))
+            return false;
+        area = Rect(update.left, update.top, update.right, update.bottom);
+        return true;
+    }
     bool update() override { return handle && UpdateWindow(handle); }
     bool isEnabled() override { return handle && IsWindowEnabled(handle); }
     void enable(bool enabled) override {
@@ -207,6 +214,10 @@ public:
     bool setCapture() override { return handle && (SetCapture(handle), GetCapture() == handle); }
     bool releaseCapture() override { return handle && ReleaseCapture(); }
     bool hasCapture() override { return handle && GetCapture() == handle; }
+    bool isUnderPointer() override {
+        POINT at;
+        return handle && GetCursorPos(&at) && WindowFromPoint(at) == handle;
+    }
     bool lockUpdate() override { return handle && LockWindowUpdate(handle); }
     bool unlockUpdate() override { return handle && LockWindowUpdate(nullptr); }
     string getText() override;

@@ -16,6 +16,9 @@
 // mouse message's buttons and point.
 KeyInput keyInputOf(WPARAM key);
 MouseInput mouseInputOf(WPARAM buttons, LPARAM point);
+// The buttons and keys held now, outside a message (the point on the
+// screen).
+MouseInput mouseInputNow();
 
 // What a control takes of the keys a dialog would use for its navigation.
 struct DialogKeys {

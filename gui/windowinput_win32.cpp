@@ -58,6 +58,18 @@ MouseInput mouseInputOf(WPARAM buttons, LPARAM point) {
     return mouse;
 }
 
+MouseInput mouseInputNow() {
+    MouseInput mouse;
+    POINT at;
+    if (GetCursorPos(&at))
+        mouse.point = Point(at.x, at.y);
+    mouse.leftButton = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+    mouse.middleButton = (GetKeyState(VK_MBUTTON) & 0x8000) != 0;
+    mouse.ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    mouse.shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    return mouse;
+}
+
 bool dispatchTypedInput(WindowInput* input, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return input->dispatchInput(message, wParam, lParam, result);
 }

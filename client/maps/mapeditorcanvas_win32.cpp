@@ -41,15 +41,15 @@ void MapEditorCanvasPart::onPaint(HDC given) {
         return;
     RefPtr<NetworkMapEditor> hold(owner);
     Rect client = target->getClientRect();
-    RECT update;
-    bool partial = !given && GetUpdateRect(target->getHandle(), &update, FALSE);
+    Rect update;
+    bool partial = !given && target->getUpdateArea(update);
     {
         RefPtr<DC> dc = createPaintOrPrintDC(target, given);
         if (!dc)
             return;
         ++paints;
         if (partial) {
-            lastPainted = Rect(update.left, update.top, update.right, update.bottom);
+            lastPainted = update;
             drawer->paintAreaTo(*dc, client.size(), lastPainted);
         } else {
             lastPainted = client;

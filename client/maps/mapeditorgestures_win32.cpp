@@ -228,9 +228,9 @@ void MapEditorGestures::autoScroll() {
 // ---- the cursor and the mouse capture ----
 
 void MapEditorGestures::updateCursor() {
-    bool left = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-    bool middle = (GetKeyState(VK_MBUTTON) & 0x8000) != 0;
-    MapEditorCursor kind = middle && hasCapture() ? MapEditorCursor::grabbing : currentMode->cursor(left && buttonDown);
+    MouseInput held = mouseInputNow();
+    MapEditorCursor kind = held.middleButton && hasCapture() ? MapEditorCursor::grabbing
+                                                             : currentMode->cursor(held.leftButton && buttonDown);
     Icon* wanted = mapCursorFor(kind);
     if (!wanted || wanted == currentCursor)
         return;
@@ -238,8 +238,7 @@ void MapEditorGestures::updateCursor() {
     // Shown at once when the pointer is over the canvas; otherwise at the
     // next WM_SETCURSOR.
     IWindow* canvas = context->canvasWindow();
-    POINT at;
-    if (canvas && GetCursorPos(&at) && WindowFromPoint(at) == canvas->getHandle())
+    if (canvas && canvas->isUnderPointer())
         canvas->setCursor(wanted);
 }
 

@@ -73,9 +73,8 @@ public:
     void autoScroll();
 
     // The cursor follows the mode, the button and the pan; the canvas
-    // shows `cursor()` over its client area.
+    // shows it over its client area.
     void updateCursor();
-    Icon* cursor() const { return currentCursor.get(); }
 
     // Stops the auto-scroll (the editor lets go).
     void stop();

@@ -197,8 +197,6 @@ public:
     string tooltipText(MapElementView* view);
     // The tooltip for the client point, as the toolkit asks for one.
     RefPtr<IWindow> createTooltipAt(const Point& client);
-    // The context menu (client/maps/mapeditorcontextmenu.h).
-    MapEditorContextMenu* contextMenu() const { return menu; }
     // Opens the selected elements (the double click, Enter).
     void openSelection() override;
 

@@ -22,6 +22,7 @@
 #include "gui/dragdrop.h"
 #include "gui/interfacenumbers.h"
 #include "gui/scrollbar.h"
+#include "gui/scrollbarshape.h"
 #include "gui/tablemodel.h"
 #include "gui/windowowner.h"
 #include "core/refcounted.h"
@@ -57,13 +58,20 @@ public:
 
     IWindow* getWindow() const { return window; }
     // The vertical scroll bar stays, greyed while every row fits, so that
-    // a table filling while it is shown never changes its frame: the
-    // platform takes tens of ms to add a bar to a shown window.
+    // a table filling while it is shown never changes its frame (and the
+    // size of its rows).
     void keepVerticalBar();
+    // What the table's scroll bars show. They are the table's own, drawn in
+    // its frame (gui/scrollbarshape.h): the platform's themed bar costs 5-14
+    // ms of the GUI thread a drawing under Wine. A bar takes room while its
+    // figures scroll or it is kept.
+    const ScrollFigures& scrollFigures(ScrollBar bar) const {
+        return bar == ScrollBar::vertical ? verticalFigures : horizontalFigures;
+    }
+    bool barShown(ScrollBar bar) const;
     // Rows that come fast (a walk) give the vertical bar a longer range at
-    // every change, and each new range has the platform paint the frame
-    // again: its themed bar costs it 10-20 ms of processor time and some 60
-    // requests of the server. Paced, a range that only grew is given at
+    // every change, and each new range paints the frame again. Paced, a
+    // range that only grew is given at
     // most once every `millis` (0: at once, the default), the last by a
     // timer; giveScrollBars gives a waiting one now (the rows are all in).
     // Paced before it is shown, a table with rows already in shows their
@@ -136,7 +144,25 @@ private:
     // The row's grid lines: across its last pixel row, and down between
     // its columns.
     void paintGrid(DC* dc, const Rect& rect);
-    void paintOutline();
+    // The frame: its outline and the scroll bars.
+    void paintFrame();
+    // The bars and the corner between them into the window's DC.
+    void paintBars(DC* windowDC);
+    // A bar given new figures; true when they changed. A bar that comes or
+    // goes has the frame measured again.
+    bool giveBar(ScrollBar bar, const ScrollFigures& figures);
+    // The client area's origin in the window's coordinates, and a bar's
+    // rectangle there (empty while it is not shown).
+    Point clientOrigin() const;
+    Rect barRect(ScrollBar bar) const;
+    ScrollBarShape barShape(ScrollBar bar) const;
+    // A press on a bar (window coordinates): an arrow steps, the track
+    // pages (both again while held), the thumb is dragged.
+    bool startBarTrack(ScrollBar bar, const Point& point);
+    void moveBarTrack(const Point& point);
+    void repeatBarTrack();
+    void endBarTrack();
+    void stepBar(ScrollBar bar, ScrollPart part);
     RefPtr<IWindow> createHeaderTooltip(const Point& point);
     // A released right button: the model's selection step, then the
     // context menu.
@@ -157,6 +183,22 @@ private:
     bool applyingScrollBars;
     bool scrollBarsChanged;
     bool verticalBarKept = false;
+    ScrollFigures verticalFigures;
+    ScrollFigures horizontalFigures;
+    bool verticalGiven = false;
+    // The press on a bar being followed: its part, whether the pointer is
+    // over it, where it is (window coordinates), and for the thumb where it
+    // was taken, from the thumb's start.
+    struct BarTrack {
+        bool active = false;
+        ScrollBar bar = ScrollBar::vertical;
+        ScrollPart part = ScrollPart::none;
+        bool over = false;
+        Point point;
+        int grab = 0;
+    };
+    BarTrack barTrack;
+    TimerSlot barRepeat;
     // Pacing of the vertical range: the pause, when a range was last given
     // (the tick), and the timer that gives a range kept waiting.
     uint32_t rangePause = 0;
@@ -167,8 +209,6 @@ private:
     // for the next paint.
     bool wholeInvalid;
     bool frameInvalid;
-    // The frame was painted since the paint began.
-    bool framePainted = false;
 };
 
 // The transparent colour of a table's drag image.

@@ -94,7 +94,7 @@ Table* getTable(IBase* object) {
 bool Table::create(IBase* parent) {
     window = createCanvasWindow(
         parent, this,
-        CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | WS_VSCROLL | WS_TABSTOP).doubleClicks());
+        CanvasWindowArgs(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | WS_TABSTOP).doubleClicks());
     if (!window)
         return false;
     window->setFont(getDefaultGuiFont());
@@ -116,6 +116,7 @@ RefPtr<Table> createTable(IBase* parent) {
 
 void Table::onDestroy() {
     rangeTimer.stop();
+    barRepeat.stop();
     setStateForwarder(nullptr);
     detachFromSources();
     getHeader()->clear();
@@ -179,29 +180,21 @@ void Table::applyScrollBars() {
     applyingScrollBars = true;
     bool given = false;
     // The bars are drawn with the frame at the next paint, not at each of a
-    // burst of changes; figures that hold are not given again. A kept bar
-    // that is enabled or disabled the platform draws at once: given so, it
-    // is drawn whole then and not again with the frame (its themed bar
-    // costs 5-10 ms of the thread's time a drawing).
+    // burst of changes; figures that hold are not given again.
     for (int round = 0; round < 4; ++round) {
         scrollBarsChanged = false;
         int rows = int(getRowCount());
         int page = getRowsPerPage();
-        ScrollFigures vertical = ScrollFigures().keptDisabled(verticalBarKept).drawnLater();
+        ScrollFigures vertical = ScrollFigures().keptDisabled(verticalBarKept);
         if (rows > page)
             vertical.range(0, rows - 1).page(page).at(getVerticalPosition());
-        if (!rangeWaits(vertical)) {
-            ScrollFigures shown;
-            bool flips = verticalBarKept && window->shownScrollBar(ScrollBar::vertical, shown) &&
-                         shown.isKept && shown.scrolls() != vertical.scrolls();
-            bool set = window->setScrollBar(ScrollBar::vertical, vertical.drawnLater(!flips));
-            given |= set && !flips;
-        }
+        if (!rangeWaits(vertical))
+            given |= giveBar(ScrollBar::vertical, vertical);
         int clientWidth = window->getClientRect().width();
-        ScrollFigures horizontal = ScrollFigures().drawnLater();
+        ScrollFigures horizontal;
         if (getHeader()->visibleWidth() > clientWidth)
             horizontal.range(0, getContentWidth() - 1).page(clientWidth).at(getHorizontalPosition());
-        given |= window->setScrollBar(ScrollBar::horizontal, horizontal);
+        given |= giveBar(ScrollBar::horizontal, horizontal);
         if (!scrollBarsChanged)
             break;
     }
@@ -210,9 +203,33 @@ void Table::applyScrollBars() {
         frameInvalid = invalidateFrame(window->getHandle());
 }
 
+static bool takesRoom(const ScrollFigures& figures) {
+    return figures.scrolls() || figures.isKept;
+}
+
+bool Table::barShown(ScrollBar bar) const {
+    return takesRoom(scrollFigures(bar));
+}
+
+bool Table::giveBar(ScrollBar bar, const ScrollFigures& figures) {
+    ScrollFigures& shown = bar == ScrollBar::vertical ? verticalFigures : horizontalFigures;
+    if (bar == ScrollBar::vertical)
+        verticalGiven = true;
+    if (figures == shown)
+        return false;
+    bool room = takesRoom(figures) != takesRoom(shown);
+    shown = figures;
+    // The frame measured again (WM_NCCALCSIZE) changes the client size,
+    // which lays the table out again.
+    if (room)
+        SetWindowPos(window->getHandle(), nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
 bool Table::rangeWaits(const ScrollFigures& vertical) {
-    ScrollFigures shown;
-    bool given = window->shownScrollBar(ScrollBar::vertical, shown);
+    const ScrollFigures& shown = verticalFigures;
+    bool given = verticalGiven;
     if (given && vertical == shown)
         return false;
     uint32_t tick = getTickMillis();
@@ -332,6 +349,19 @@ void Table::onSysColorChange() {
 bool Table::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     RefPtr<Table> hold(this);
     *result = 0;
+    // A press on a bar follows the pointer until the button comes up; a
+    // move without the button, or a new press, ends it too.
+    if (barTrack.active && message == WM_MOUSEMOVE && (wParam & MK_LBUTTON)) {
+        Point origin = clientOrigin();
+        moveBarTrack(Point(Point(lParam).x + origin.x, Point(lParam).y + origin.y));
+        return true;
+    }
+    if (barTrack.active && (message == WM_MOUSEMOVE || message == WM_LBUTTONUP || message == WM_LBUTTONDOWN ||
+                            message == WM_NCLBUTTONDOWN)) {
+        endBarTrack();
+        if (message != WM_LBUTTONDOWN && message != WM_NCLBUTTONDOWN)
+            return true;
+    }
     switch (message) {
     case WM_SETFOCUS:
         onFocusGained();
@@ -347,10 +377,45 @@ bool Table::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resul
         return true;
     case WM_NCPAINT:
         frameInvalid = false;
-        framePainted = true;
         window->processDefaultMsg(message, wParam, lParam, result);
-        paintOutline();
+        paintFrame();
         return true;
+    case WM_NCCALCSIZE: {
+        // The bars' room, inside the border.
+        window->processDefaultMsg(message, wParam, lParam, result);
+        RECT* client = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+        if (barShown(ScrollBar::vertical))
+            client->right = std::max(client->left, client->right - LONG(GetSystemMetrics(SM_CXVSCROLL)));
+        if (barShown(ScrollBar::horizontal))
+            client->bottom = std::max(client->top, client->bottom - LONG(GetSystemMetrics(SM_CYHSCROLL)));
+        return true;
+    }
+    case WM_NCHITTEST: {
+        window->processDefaultMsg(message, wParam, lParam, result);
+        RECT outer;
+        if (!GetWindowRect(window->getHandle(), &outer))
+            return true;
+        Point at(Point(lParam).x - outer.left, Point(lParam).y - outer.top);
+        if (barRect(ScrollBar::vertical).contains(at))
+            *result = HTVSCROLL;
+        else if (barRect(ScrollBar::horizontal).contains(at))
+            *result = HTHSCROLL;
+        return true;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: {
+        if (wParam != HTVSCROLL && wParam != HTHSCROLL)
+            return false;
+        RECT outer;
+        if (GetWindowRect(window->getHandle(), &outer))
+            startBarTrack(wParam == HTVSCROLL ? ScrollBar::vertical : ScrollBar::horizontal,
+                          Point(Point(lParam).x - outer.left, Point(lParam).y - outer.top));
+        return true;
+    }
+    case WM_CAPTURECHANGED:
+        if (barTrack.active && HWND(lParam) != window->getHandle())
+            endBarTrack();
+        return false;
     case WM_GETDLGCODE: {
         const MSG* queried = reinterpret_cast<const MSG*>(lParam);
         if (queried && (queried->message == WM_KEYDOWN || queried->message == WM_KEYUP) &&
@@ -454,18 +519,161 @@ void Table::onMenuChoice(IEvent* event) {
 
 // Painting
 
-void Table::paintOutline() {
+void Table::paintFrame() {
     RefPtr<DC> dc = createWindowDCEx(window, nullptr, DCX_WINDOW | DCX_CACHE);
     if (!dc)
         return;
     Rect whole = window->getRect();
     RefPtr<Brush> shadow = createSolidBrush(Color(COLOR_BTNSHADOW));
     dc->frameRect(Rect(0, 0, whole.width(), whole.height()), shadow);
+    paintBars(dc);
+}
+
+// The scroll bars
+
+Point Table::clientOrigin() const {
+    HWND handle = window ? window->getHandle() : nullptr;
+    RECT outer;
+    POINT origin = {0, 0};
+    if (!handle || !GetWindowRect(handle, &outer) || !ClientToScreen(handle, &origin))
+        return Point();
+    return Point(origin.x - outer.left, origin.y - outer.top);
+}
+
+Rect Table::barRect(ScrollBar bar) const {
+    if (!window || !barShown(bar))
+        return Rect();
+    Point origin = clientOrigin();
+    Rect client = window->getClientRect();
+    if (bar == ScrollBar::vertical)
+        return Rect(origin.x + client.width(), origin.y, origin.x + client.width() + GetSystemMetrics(SM_CXVSCROLL),
+                    origin.y + client.height());
+    return Rect(origin.x, origin.y + client.height(), origin.x + client.width(),
+                origin.y + client.height() + GetSystemMetrics(SM_CYHSCROLL));
+}
+
+ScrollBarShape Table::barShape(ScrollBar bar) const {
+    return ScrollBarShape(bar, barRect(bar), scrollFigures(bar));
+}
+
+void Table::paintBars(DC* windowDC) {
+    Rect vertical = barRect(ScrollBar::vertical);
+    Rect horizontal = barRect(ScrollBar::horizontal);
+    Rect all = vertical;
+    all.unite(horizontal);
+    if (all.isEmpty())
+        return;
+    // One canvas over both, the corner between them included.
+    if (!vertical.isEmpty() && !horizontal.isEmpty())
+        all.unite(Rect(vertical.left, horizontal.top, vertical.right, horizontal.bottom));
+    CairoCanvas canvas(windowDC, all);
+    cairo_t* cairo = canvas.cairo();
+    drawScrollCorner(cairo, all);
+    for (ScrollBar bar : {ScrollBar::vertical, ScrollBar::horizontal}) {
+        if (!barShown(bar))
+            continue;
+        bool held = barTrack.active && barTrack.bar == bar && (barTrack.over || barTrack.part == ScrollPart::thumb);
+        barShape(bar).draw(cairo, held ? barTrack.part : ScrollPart::none);
+    }
+}
+
+void Table::stepBar(ScrollBar bar, ScrollPart part) {
+    uint32_t code = 0;
+    switch (part) {
+    case ScrollPart::arrowBack: code = tableScrollLineBack; break;
+    case ScrollPart::arrowForward: code = tableScrollLineForward; break;
+    case ScrollPart::trackBack: code = tableScrollPageBack; break;
+    case ScrollPart::trackForward: code = tableScrollPageForward; break;
+    default: return;
+    }
+    if (bar == ScrollBar::vertical)
+        onVerticalScroll(code, 0);
+    else
+        onHorizontalScroll(code, 0);
+}
+
+bool Table::startBarTrack(ScrollBar bar, const Point& point) {
+    ScrollBarShape shape = barShape(bar);
+    ScrollPart part = shape.enabled() ? shape.partAt(point) : ScrollPart::none;
+    if (part == ScrollPart::none)
+        return false;
+    barTrack = BarTrack();
+    barTrack.active = true;
+    barTrack.bar = bar;
+    barTrack.part = part;
+    barTrack.over = true;
+    barTrack.point = point;
+    barTrack.grab = shape.along(point) - shape.thumbStart();
+    window->setCapture();
+    if (part != ScrollPart::thumb)
+        stepBar(bar, part);
+    // Held, an arrow or the track goes on after a pause, as the platform's
+    // bars do.
+    barRepeat.start(200, [this] { repeatBarTrack(); });
+    RefPtr<DC> dc = createWindowDCEx(window, nullptr, DCX_WINDOW | DCX_CACHE);
+    if (dc)
+        paintBars(dc);
+    return true;
+}
+
+void Table::moveBarTrack(const Point& point) {
+    barTrack.point = point;
+    ScrollBarShape shape = barShape(barTrack.bar);
+    if (barTrack.part == ScrollPart::thumb) {
+        int position = shape.positionForThumbAt(shape.along(point) - barTrack.grab);
+        if (position != scrollFigures(barTrack.bar).position) {
+            if (barTrack.bar == ScrollBar::vertical)
+                onVerticalScroll(tableScrollThumbTrack, position);
+            else
+                onHorizontalScroll(tableScrollThumbTrack, position);
+        }
+        return;
+    }
+    bool over = shape.partAt(point) == barTrack.part;
+    if (over == barTrack.over)
+        return;
+    barTrack.over = over;
+    RefPtr<DC> dc = createWindowDCEx(window, nullptr, DCX_WINDOW | DCX_CACHE);
+    if (dc)
+        paintBars(dc);
+}
+
+void Table::repeatBarTrack() {
+    if (!barTrack.active || !window)
+        return;
+    // A release outside the window can reach no window of the thread: the
+    // button's own state ends the press then.
+    if (GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) >= 0) {
+        endBarTrack();
+        return;
+    }
+    if (barTrack.part == ScrollPart::thumb) {
+        barRepeat.start(100, [this] { repeatBarTrack(); });
+        return;
+    }
+    // The track pages until the thumb reaches the pointer.
+    barTrack.over = barShape(barTrack.bar).partAt(barTrack.point) == barTrack.part;
+    if (barTrack.over)
+        stepBar(barTrack.bar, barTrack.part);
+    barRepeat.start(50, [this] { repeatBarTrack(); });
+}
+
+void Table::endBarTrack() {
+    if (!barTrack.active)
+        return;
+    barTrack.active = false;
+    barRepeat.stop();
+    if (!window)
+        return;
+    if (GetCapture() == window->getHandle())
+        window->releaseCapture();
+    RefPtr<DC> dc = createWindowDCEx(window, nullptr, DCX_WINDOW | DCX_CACHE);
+    if (dc)
+        paintBars(dc);
 }
 
 void Table::paint() {
     reloadIfNeeded();
-    framePainted = false;
     RefPtr<DC> target = createPaintDC(window);
     // What is invalid from now on is painted next time.
     wholeInvalid = false;
@@ -473,15 +681,6 @@ void Table::paint() {
     Rect box = paintDC ? paintDC->getPaintRect() : Rect();
     if (box.isEmpty())
         return;
-    // The platform draws a frame with scroll bars in several milliseconds:
-    // a paint the loop hands out that drew one leaves the rows to the paint
-    // of its next turn, so that no turn of the loop carries both.
-    bool barred = (GetWindowLongW(window->getHandle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) != 0;
-    if (framePainted && barred && getHandleManager().queuedPaint() == window->getHandle()) {
-        target = nullptr;
-        window->invalidateRect(&box, false);
-        return;
-    }
     // The pieces to paint: changed rows far apart are painted one by one
     // instead of as one box over the rows between them. They are the paint
     // DC's own region (the update region, less what is covered), which the

@@ -76,7 +76,7 @@ TEST_CASE("Traceroute: the window opens wide enough for every column, its rows f
     // window's width, not from the columns.
     REQUIRE(pumpUntil([&] { return window->getStatusText() == "done"; }, 20000));
     GuiTestSession::settleWindows();
-    CHECK((GetWindowLongW(window->getTable()->getTable()->getWindow()->getHandle(), GWL_STYLE) & WS_VSCROLL) != 0);
+    CHECK(window->getTable()->getTable()->barShown(ScrollBar::vertical));
     checkColumnsShown(window);
 }
 

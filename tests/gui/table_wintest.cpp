@@ -319,7 +319,7 @@ TEST_CASE("Rows added below the view repaint only the scroll bar; inside it, fro
     putThirtyRows(t.rows);
     t.show();
     HWND handle = t.window()->getHandle();
-    REQUIRE((GetWindowLongW(handle, GWL_STYLE) & WS_VSCROLL) != 0);
+    REQUIRE(t.table->barShown(ScrollBar::vertical));
     Rect client = t.window()->getClientRect();
     auto dirty = [&] {
         RECT update;
@@ -398,9 +398,8 @@ struct FramePaints {
 HWND FramePaints::watched = nullptr;
 int FramePaints::count = 0;
 
-bool verticalBarDisabled(HWND window) {
-    SCROLLBARINFO info = {sizeof info};
-    return GetScrollBarInfo(window, OBJID_VSCROLL, &info) && (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) != 0;
+bool verticalBarDisabled(Table* table) {
+    return table->barShown(ScrollBar::vertical) && !table->scrollFigures(ScrollBar::vertical).scrolls();
 }
 
 }  // namespace
@@ -415,10 +414,9 @@ TEST_CASE("A kept scroll bar is drawn again only when its figures change: disabl
     HWND handle = t.window()->getHandle();
     FramePaints frames(handle);
     REQUIRE(frames.hook);
-    SCROLLINFO before = {sizeof before, SIF_ALL};
-    REQUIRE(GetScrollInfo(handle, SB_VERT, &before));
-    CHECK(before.nMax == 29);
-    CHECK_FALSE(verticalBarDisabled(handle));
+    ScrollFigures before = t.table->scrollFigures(ScrollBar::vertical);
+    CHECK(before.maximum == 29);
+    CHECK_FALSE(verticalBarDisabled(t.table));
 
     // The same rows again (a list filled anew with what it held): the bars
     // hold, and the frame is not painted.
@@ -426,18 +424,16 @@ TEST_CASE("A kept scroll bar is drawn again only when its figures change: disabl
     UpdateWindow(handle);
     CHECK(t.table->getRowCount() == 30);
     CHECK(FramePaints::count == 0);
-    SCROLLINFO after = {sizeof after, SIF_ALL};
-    REQUIRE(GetScrollInfo(handle, SB_VERT, &after));
-    CHECK(after.nMax == before.nMax);
-    CHECK(after.nPage == before.nPage);
+    ScrollFigures after = t.table->scrollFigures(ScrollBar::vertical);
+    CHECK(after.maximum == before.maximum);
+    CHECK(after.pageSize == before.pageSize);
 
-    // Rows that fit: the bar stays, disabled, and is drawn so, once (the
-    // platform's themed bar costs several ms a drawing).
+    // Rows that fit: the bar stays, disabled, and is drawn so, once.
     for (uint32_t id = 30; id > 3; --id)
         t.rows->remove(id);
     UpdateWindow(handle);
     CHECK(t.table->getRowCount() == 3);
-    CHECK(verticalBarDisabled(handle));
+    CHECK(verticalBarDisabled(t.table));
     CHECK(FramePaints::count == 1);
     int painted = FramePaints::count;
 
@@ -445,16 +441,14 @@ TEST_CASE("A kept scroll bar is drawn again only when its figures change: disabl
     for (uint32_t id = 4; id <= 40; ++id)
         t.rows->add(id, "row", id);
     UpdateWindow(handle);
-    CHECK_FALSE(verticalBarDisabled(handle));
-    REQUIRE(GetScrollInfo(handle, SB_VERT, &after));
-    CHECK(after.nMax == 39);
+    CHECK_FALSE(verticalBarDisabled(t.table));
+    CHECK(t.table->scrollFigures(ScrollBar::vertical).maximum == 39);
     CHECK(FramePaints::count == painted + 1);
 }
 
 // The range of the table's vertical bar (its last row's index).
-static int tableScrollEnd(HWND window) {
-    SCROLLINFO info = {sizeof info, SIF_RANGE};
-    return GetScrollInfo(window, SB_VERT, &info) ? info.nMax : -1;
+static int tableScrollEnd(Table* table) {
+    return table->scrollFigures(ScrollBar::vertical).maximum;
 }
 
 TEST_CASE("A paced table gives a range that only grew once a pause: rows coming in bursts leave the frame alone "
@@ -466,7 +460,7 @@ TEST_CASE("A paced table gives a range that only grew once a pause: rows coming 
     t.show();
     HWND handle = t.window()->getHandle();
     UpdateWindow(handle);
-    REQUIRE(tableScrollEnd(handle) == 29);
+    REQUIRE(tableScrollEnd(t.table) == 29);
     // Longer than the test: only giveScrollBars gives the range.
     t.table->paceScrollRange(600000);
     FramePaints frames(handle);
@@ -477,19 +471,96 @@ TEST_CASE("A paced table gives a range that only grew once a pause: rows coming 
         UpdateWindow(handle);
     }
     CHECK(t.table->getRowCount() == 60);
-    CHECK(tableScrollEnd(handle) == 29);
+    CHECK(tableScrollEnd(t.table) == 29);
     CHECK(FramePaints::count == 0);
 
     t.table->giveScrollBars();
     UpdateWindow(handle);
-    CHECK(tableScrollEnd(handle) == 59);
+    CHECK(tableScrollEnd(t.table) == 59);
     CHECK(FramePaints::count >= 1);
 
     // A short pause: the timer gives the range that waited.
     t.table->paceScrollRange(50);
     for (uint32_t id = 61; id <= 70; ++id)
         t.rows->add(id, "row", id);
-    CHECK(pumpUntil([&] { return tableScrollEnd(handle) == 69; }));
+    CHECK(pumpUntil([&] { return tableScrollEnd(t.table) == 69; }));
+}
+
+TEST_CASE("The table's scroll bars take the mouse: an arrow steps and goes on while held, the track pages, the "
+          "thumb is dragged, and the horizontal bar moves the columns so") {
+    GuiTestSession session;
+    TableWindow t(Rect(40, 40, 200, 300));
+    putThirtyRows(t.rows);
+    for (uint32_t i = 31; i <= 100; ++i)
+        t.rows->put(i, "row", i);
+    t.show();
+    REQUIRE(t.table->barShown(ScrollBar::vertical));
+    REQUIRE(t.table->barShown(ScrollBar::horizontal));
+    Rect client = t.window()->getClientRect();
+    int thick = GetSystemMetrics(SM_CXVSCROLL);
+    int page = t.table->getRowsPerPage();
+    int last = 100 - page;
+    REQUIRE(page > 2);
+    // The vertical bar right of the client area, the horizontal one below
+    // it, on the screen.
+    Point topRight = t.screen(Point(client.right, 0));
+    Point bottomLeft = t.screen(Point(0, client.bottom));
+    int x = topRight.x + thick / 2;
+    int top = topRight.y;
+    int bottom = topRight.y + client.height();
+    auto at = [&] { return t.table->getVerticalPosition(); };
+    // As in a window in use: the focus in the table (a press on a bar does
+    // not move it).
+    t.window()->setFocus();
+
+    struct Press {
+        const char* what;
+        int y;
+        int expected;
+    };
+    for (const Press& press : {Press{"the down arrow", bottom - thick / 2, 1},
+                               Press{"the track below the thumb", bottom - thick - 2, 1 + page},
+                               Press{"the up arrow", top + thick / 2, page},
+                               Press{"the track above the thumb", top + thick + 1, 0}}) {
+        INFO(press.what);
+        clickAt(Point(x, press.y));
+        CHECK(pumpUntil([&] { return at() == press.expected; }));
+        CHECK(t.selected().empty());
+    }
+
+    // The thumb (at the top) dragged past the bottom: the last page; back
+    // past the top: the first.
+    dragMouse(Point(x, top + thick + 1), Point(x, bottom + 40), 6);
+    CHECK(pumpUntil([&] { return at() == last; }));
+    dragMouse(Point(x, bottom - thick - 1), Point(x, top - 40), 6);
+    CHECK(pumpUntil([&] { return at() == 0; }));
+    // Half way down the track: about the middle.
+    dragMouse(Point(x, top + thick + 1), Point(x, top + thick + 1 + (bottom - top - 2 * thick) / 2), 3);
+    CHECK(pumpUntil([&] { return at() > last / 4 && at() < last * 3 / 4; }));
+
+    // Held on the down arrow, it goes on stepping until let go.
+    int from = at();
+    mouseAt(Point(x, bottom - thick / 2), MOUSEEVENTF_LEFTDOWN);
+    CHECK(pumpUntil([&] { return at() >= from + 4; }));
+    mouseAt(Point(x, bottom - thick / 2), MOUSEEVENTF_LEFTUP);
+    CHECK(pumpUntil([&] { return GetCapture() == nullptr; }));
+
+    // The horizontal bar: its right arrow moves the columns 10 px, its thumb
+    // dragged to the end shows the last column's end.
+    int y = bottomLeft.y + thick / 2;
+    clickAt(Point(topRight.x - thick / 2, y));
+    CHECK(pumpUntil([&] { return t.table->getHorizontalPosition() == 10; }));
+    dragMouse(Point(bottomLeft.x + thick + 20, y), Point(topRight.x + 40, y), 4);
+    CHECK(pumpUntil([&] { return t.table->getHorizontalPosition() == t.table->getContentWidth() - client.width(); }));
+    CHECK(t.table->getVerticalPosition() > 0);
+    CHECK(pumpUntil([&] { return GetCapture() == nullptr; }));
+
+    // How the bars look, the corner between them included.
+    parkMouse();
+    RECT outer;
+    REQUIRE(GetWindowRect(t.window()->getHandle(), &outer));
+    CHECK_PICTURE(captureScreenArea(Rect(topRight.x, outer.top, outer.right, outer.bottom)), "table-bars-vertical");
+    CHECK_PICTURE(captureScreenArea(Rect(outer.left, bottomLeft.y, outer.right, outer.bottom)), "table-bars-horizontal");
 }
 
 TEST_CASE("Rows changed far apart are painted in one paint as a whole repaint paints them") {

@@ -2,18 +2,18 @@
 
 namespace {
 
-// The look of the platform's light theme: a pale track, grey raised arrows
-// and thumb with a darker edge, a dark glyph (grey while disabled).
+// The look of the platform's light theme: a pale track, white arrows and
+// thumb edged in grey, a dark chevron (grey while disabled).
 struct Shade {
     double r, g, b;
 };
-const Shade trackShade = {0.941, 0.941, 0.941};
-const Shade buttonShade = {0.855, 0.855, 0.855};
-const Shade buttonHeldShade = {0.690, 0.690, 0.690};
-const Shade edgeShade = {0.667, 0.667, 0.667};
-const Shade glyphShade = {0.247, 0.247, 0.247};
-const Shade glyphGreyShade = {0.667, 0.667, 0.667};
-const Shade gripShade = {0.588, 0.588, 0.588};
+const Shade trackShade = {0.961, 0.961, 0.961};
+const Shade buttonShade = {1.0, 1.0, 1.0};
+const Shade buttonHeldShade = {0.855, 0.855, 0.855};
+const Shade trackHeldShade = {0.855, 0.855, 0.855};
+const Shade edgeShade = {0.682, 0.682, 0.682};
+const Shade glyphShade = {0.353, 0.353, 0.353};
+const Shade glyphGreyShade = {0.682, 0.682, 0.682};
 
 void setShade(cairo_t* cairo, const Shade& shade) {
     cairo_set_source_rgb(cairo, shade.r, shade.g, shade.b);
@@ -25,21 +25,11 @@ void fill(cairo_t* cairo, const Rect& rect, const Shade& shade) {
     cairo_fill(cairo);
 }
 
-// A raised button: a rounded fill inset by a pixel, edged a shade darker.
+// A button: filled, edged a pixel inside its rectangle's bounds.
 void drawButton(cairo_t* cairo, const Rect& rect, bool held) {
     if (rect.width() < 3 || rect.height() < 3)
         return;
-    double x = rect.left + 1.5;
-    double y = rect.top + 1.5;
-    double w = rect.width() - 3.0;
-    double h = rect.height() - 3.0;
-    double radius = 2.0;
-    cairo_new_sub_path(cairo);
-    cairo_arc(cairo, x + w - radius, y + radius, radius, -1.5708, 0);
-    cairo_arc(cairo, x + w - radius, y + h - radius, radius, 0, 1.5708);
-    cairo_arc(cairo, x + radius, y + h - radius, radius, 1.5708, 3.14159);
-    cairo_arc(cairo, x + radius, y + radius, radius, 3.14159, 4.71239);
-    cairo_close_path(cairo);
+    cairo_rectangle(cairo, rect.left + 0.5, rect.top + 0.5, rect.width() - 1.0, rect.height() - 1.0);
     setShade(cairo, held ? buttonHeldShade : buttonShade);
     cairo_fill_preserve(cairo);
     setShade(cairo, edgeShade);
@@ -47,27 +37,26 @@ void drawButton(cairo_t* cairo, const Rect& rect, bool held) {
     cairo_stroke(cairo);
 }
 
-// A filled triangle in the middle of the arrow, pointing back (up or left)
-// or forward (down or right).
+// A chevron in the middle of the arrow, pointing back (up or left) or
+// forward (down or right).
 void drawGlyph(cairo_t* cairo, const Rect& rect, ScrollBar axis, bool forward, bool greyed) {
     double cx = rect.left + rect.width() / 2.0;
     double cy = rect.top + rect.height() / 2.0;
     int thickness = axis == ScrollBar::vertical ? rect.width() : rect.height();
     double half = thickness >= 14 ? 3.5 : thickness / 4.0;
-    double depth = half;
-    double tip = forward ? depth / 2 : -depth / 2;
+    double tip = (forward ? half : -half) / 2;
     if (axis == ScrollBar::vertical) {
         cairo_move_to(cairo, cx - half, cy - tip);
-        cairo_line_to(cairo, cx + half, cy - tip);
         cairo_line_to(cairo, cx, cy + tip);
+        cairo_line_to(cairo, cx + half, cy - tip);
     } else {
         cairo_move_to(cairo, cx - tip, cy - half);
-        cairo_line_to(cairo, cx - tip, cy + half);
         cairo_line_to(cairo, cx + tip, cy);
+        cairo_line_to(cairo, cx - tip, cy + half);
     }
-    cairo_close_path(cairo);
     setShade(cairo, greyed ? glyphGreyShade : glyphShade);
-    cairo_fill(cairo);
+    cairo_set_line_width(cairo, 1.3);
+    cairo_stroke(cairo);
 }
 
 }  // namespace
@@ -153,32 +142,13 @@ void ScrollBarShape::draw(cairo_t* cairo, ScrollPart pressed) const {
     fill(cairo, area, trackShade);
     bool greyed = !enabled();
     if (!greyed && (pressed == ScrollPart::trackBack || pressed == ScrollPart::trackForward))
-        fill(cairo, part(pressed), edgeShade);
+        fill(cairo, part(pressed), trackHeldShade);
     drawButton(cairo, part(ScrollPart::arrowBack), pressed == ScrollPart::arrowBack && !greyed);
     drawButton(cairo, part(ScrollPart::arrowForward), pressed == ScrollPart::arrowForward && !greyed);
     drawGlyph(cairo, part(ScrollPart::arrowBack), axis, false, greyed);
     drawGlyph(cairo, part(ScrollPart::arrowForward), axis, true, greyed);
-    if (!greyed && hasThumb()) {
-        Rect thumb = part(ScrollPart::thumb);
-        drawButton(cairo, thumb, pressed == ScrollPart::thumb);
-        // Three grip lines across its middle, where it has room for them.
-        if (thumbLength >= 14) {
-            setShade(cairo, gripShade);
-            cairo_set_line_width(cairo, 1.0);
-            double mid = axis == ScrollBar::vertical ? thumb.top + thumbLength / 2 : thumb.left + thumbLength / 2;
-            for (int k = -1; k <= 1; ++k) {
-                double at = mid + 2 * k + 0.5;
-                if (axis == ScrollBar::vertical) {
-                    cairo_move_to(cairo, thumb.left + 5, at);
-                    cairo_line_to(cairo, thumb.right - 5, at);
-                } else {
-                    cairo_move_to(cairo, at, thumb.top + 5);
-                    cairo_line_to(cairo, at, thumb.bottom - 5);
-                }
-            }
-            cairo_stroke(cairo);
-        }
-    }
+    if (!greyed && hasThumb())
+        drawButton(cairo, part(ScrollPart::thumb), pressed == ScrollPart::thumb);
     cairo_restore(cairo);
 }
 

@@ -233,8 +233,7 @@ bool SnmpTableWindow::buildSlice() {
     queuedAt = 0;
     if (!ended)
         return false;
-    // Every row is in: the bar shows them now, in a slice of its own (the
-    // platform draws the bar it enables at once, some ms of its own).
+    // Every row is in: the bar shows them now, in a slice of its own.
     if (placed && !destroyed)
         return true;
     status = endText;

@@ -653,7 +653,9 @@ int main() {
                     tableStalls.push_back(meter.longest);
                     tableTurns.push_back(meter.longestTurn);
                     tableFirings.push_back(meter.firings);
-                    tableGaps += (tableGaps.empty() ? "" : ", ") + meter.describe();
+                    char load[32];
+                    snprintf(load, sizeof load, ", load %.1f", benchLoadAverage());
+                    tableGaps += (tableGaps.empty() ? "" : "; ") + meter.describe() + load;
                     longestShown = std::max(longestShown, ours);
                 }
                 if (IWindow* frame = shown->getFrame()->getWindow())
@@ -701,23 +703,25 @@ int main() {
     tabled.report(1000, "ms", 0);
     printf("  the same walk with no window (%zu of %d complete): median %.1f ms\n", bareTables.size(), pairs,
         benchMedian(bareTables) * 1000);
+    double worstStall = tableStalls.empty() ? 0 : *std::max_element(tableStalls.begin(), tableStalls.end());
+    double worstTurn = tableTurns.empty() ? 0 : *std::max_element(tableTurns.begin(), tableTurns.end());
     printf("  the table shown in at most %.2f s; longest gap of the GUI thread's loop from the window's making to "
-           "the painted table: median %.1f ms, most %.1f ms (goal under 50 ms); turns of the timer: %s\n",
-        longestShown, benchMedian(tableStalls) * 1000,
-        tableStalls.empty() ? 0 : *std::max_element(tableStalls.begin(), tableStalls.end()) * 1000,
+           "the painted table: median %.1f ms, most %.1f ms (goal under 50 ms in every fill%s); turns of the timer: "
+           "%s\n",
+        longestShown, benchMedian(tableStalls) * 1000, worstStall * 1000, worstStall < 0.05 ? ", met" : ", NOT met",
         countsText(tableFirings).c_str());
     printf("  each fill's longest gap (the GUI thread's run and its wait for a processor in it), where it ended, "
            "the whole fill and the GUI thread's processor time in its longest turn: %s ms\n",
         tableGaps.c_str());
     printf("  the GUI thread's processor time in its longest turn, table: median %.1f ms, most %.1f ms (goal at most "
-           "10 ms)\n",
-        benchMedian(tableTurns) * 1000,
-        tableTurns.empty() ? 0 : *std::max_element(tableTurns.begin(), tableTurns.end()) * 1000);
+           "10 ms in every fill%s)\n",
+        benchMedian(tableTurns) * 1000, worstTurn * 1000, worstTurn <= 0.010 ? ", met" : ", NOT met");
     printf("  longest wait of a key typed while the table fills (%d more fills, %d keys): median %.1f ms, most %.1f "
            "ms; keys without an answer: %d\n",
         keyRuns, tableKeysTaken, benchMedian(tableKeyWaits) * 1000,
         tableKeyWaits.empty() ? 0 : *std::max_element(tableKeyWaits.begin(), tableKeyWaits.end()) * 1000,
         tableKeysLost);
+    printf("  load average at the end: %.2f\n", benchLoadAverage());
     destroyNetState();
     return 0;
 }

@@ -77,6 +77,10 @@ private:
 // (logged).
 RefPtr<MessageWindow> createMessageWindow(const RefPtr<EventListener>& owner, int32_t fixedMessage);
 
+// The platform's error code of the last window that could not be made (0:
+// none, or the platform gave none).
+unsigned messageWindowError();
+
 // The process-wide window (no owner, every message), made by the process
 // globals; null before and after them.
 MessageWindow* getMessageWindow();

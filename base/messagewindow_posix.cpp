@@ -9,3 +9,7 @@ bool MessageWindow::openPlatformWindow() {
 }
 
 void MessageWindow::closePlatformWindow() {}
+
+unsigned messageWindowError() {
+    return 0;
+}

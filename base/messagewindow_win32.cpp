@@ -9,6 +9,7 @@
 namespace {
 
 const WCHAR className[] = L"vesk_null";
+unsigned lastError = 0;
 
 LRESULT CALLBACK messageWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // None during creation, nor after the object has let go of its window.
@@ -29,9 +30,12 @@ bool MessageWindow::openPlatformWindow() {
     // Registered every time; all but the first registration fail, which is
     // what is wanted.
     RegisterClassW(&windowClass);
+    // The class's registration above leaves its error behind.
+    SetLastError(0);
     HWND window = CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (!window) {
-        debugLog() << "ERROR: createWindow failed error=" << unsigned(GetLastError()) << endl;
+        lastError = unsigned(GetLastError());
+        debugLog() << "ERROR: createWindow failed error=" << lastError << endl;
         return false;
     }
     handle = window;
@@ -46,4 +50,8 @@ void MessageWindow::closePlatformWindow() {
         return;
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     DestroyWindow(window);
+}
+
+unsigned messageWindowError() {
+    return lastError;
 }

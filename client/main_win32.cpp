@@ -15,6 +15,7 @@
 #include "base/log.h"
 #include "base/macvendornames.h"
 #include "base/messagewindow.h"
+#include "base/numbertext.h"
 #include "core/platform/platform.h"
 #include "base/processglobals.h"
 #include "base/widestring.h"
@@ -22,6 +23,7 @@
 #include "client/maps/networkmapeditor.h"
 #include "client/charts/chartcontent.h"
 #include "client/programkey.h"
+#include "client/startagain.h"
 #include "client/shell/configtoolcommandline.h"
 #include "client/shell/configtoollaunchermode.h"
 #include "client/shell/crashmail.h"
@@ -55,6 +57,37 @@
 #include "net/syslogsender.h"
 
 namespace {
+
+// What the platform says of a window that could not be made while the
+// display answers: the error of the last try, and the display driver the
+// desktop process offers (under Wine, with its own error text when that
+// driver did not load there).
+string windowFailureText(const char* display) {
+    string text = string("the display ") + (display ? display : "(not set)") + " answers, but ";
+    unsigned error = messageWindowError();
+    text += error ? "the window was refused: " + getLastErrorText(error) : string("the window was refused");
+    HANDLE guid = GetPropW(GetDesktopWindow(), L"__wine_display_device_guid");
+    WCHAR name[64] = {};
+    if (!guid || !GlobalGetAtomNameW(ATOM(uintptr_t(guid)), name, 64))
+        return text + "; the desktop has no display driver set up";
+    string key = "System\\CurrentControlSet\\Control\\Video\\{" + wideToUtf8((const char16_t*)name) + "}\\0000";
+    HKEY video = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (LPCWSTR)WideString(key).text, 0, KEY_READ, &video) != ERROR_SUCCESS)
+        return text + "; the desktop's display driver is not registered";
+    string found;
+    for (const WCHAR* value : {L"DriverError", L"GraphicsDriver"}) {
+        WCHAR data[256] = {};
+        DWORD size = sizeof data - sizeof(WCHAR);
+        DWORD type = 0;
+        if (RegQueryValueExW(video, value, nullptr, &type, (BYTE*)data, &size) != ERROR_SUCCESS || type != REG_SZ)
+            continue;
+        string said = wideToUtf8((const char16_t*)data);
+        found = value[0] == L'D' ? "; the display driver failed: " + said : "; the desktop's display driver is " + said;
+        break;
+    }
+    RegCloseKey(video);
+    return text + found;
+}
 
 // The bytes of the report file, at most 16 MB of them; empty when it is
 // missing or cannot be read.
@@ -197,16 +230,35 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showM
     if (start.mode == startConfigTool)
         return runConfigToolLauncherMode(instance, arguments, programPackageKey());
     ProcessGlobals* globals = new ProcessGlobals;
+    unsigned startCount = startNumber();
+    if (startWindowFault(startCount))
+        releaseProcessMessageWindow();
     if (!getMessageWindow()) {
-        // Not even the hidden window could be made (no display, most
-        // likely): the program cannot run its loop, and says why.
+        // Not even the hidden window could be made: the program cannot run
+        // its loop. A display that answers had a passing fault, such as a
+        // desktop not ready, which this process keeps: a new start, a
+        // bounded number of times. Else the cause is said.
         const char* display = getenv("DISPLAY");
-        string text = string("vesk: no window can be made: is the display ") + (display ? display : "(not set)") +
-                      " reachable?\n";
-        debugLog() << text;
-        platform::consoleWrite(platform::consoleHandle(platform::standardError), text.c_str(), text.size());
+        string unreachable = displayUnreachable(display);
+        string cause = unreachable.empty() ? windowFailureText(display)
+                                           : string("the display ") + (display ? display : "(not set)") +
+                                                 " cannot be reached (" + unreachable + ")";
+        debugLog() << "start " << startCount << ": no window can be made: " << cause << endl;
         delete globals;
         WSACleanup();
+        if (unreachable.empty() && startCount < windowStarts) {
+            Sleep(1000 * startCount);
+            int exitCode = 1;
+            string failed = startAgain(startCount + 1, exitCode);
+            if (failed.empty())
+                return exitCode;
+            debugLog() << "could not start again: " << failed << endl;
+            cause += "; a new start failed (" + failed + ")";
+        } else if (unreachable.empty()) {
+            cause += ", in " + formatNumber(startCount, 10) + " starts";
+        }
+        string text = "vesk: no window can be made: " + cause + "\n";
+        platform::consoleWrite(platform::consoleHandle(platform::standardError), text.c_str(), text.size());
         return 1;
     }
     NetState* network = createNetState();

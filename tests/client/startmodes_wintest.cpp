@@ -1,7 +1,9 @@
 // The program's start modes as a person starts it: command lines and the
-// exit code of each, a client that starts (and is ended by the test) where
-// an option is only part of a value, and a client of "--connect" that
-// logs in to the server and port it was given.
+// exit code of each, a start without a display and one whose window fails
+// while the display answers (the tests' build fails it where told), a
+// client that starts (and is ended by the test) where an option is only
+// part of a value, and a client of "--connect" that logs in to the server
+// and port it was given.
 
 #include "../net/linkharness.h"
 // After the harness: it brings winsock2.h, which must come before the C headers.
@@ -86,7 +88,41 @@ TEST_CASE("without a display the program ends at once and says why, never crashi
     INFO(output);
     CHECK(WIFEXITED(status));
     CHECK(WEXITSTATUS(status) == 1);
-    CHECK(output.find("vesk: no window can be made: is the display :9973 reachable?") != std::string::npos);
+    CHECK(output.find("vesk: no window can be made: the display :9973 cannot be reached (No such file or directory)") !=
+          std::string::npos);
+}
+
+TEST_CASE("a start whose window fails while the display answers starts again, at most three times, then says why") {
+    struct Case {
+        int faults;
+        int exitCode;
+        const char* said;  // on standard error; null: nothing of the window
+    };
+    const Case cases[] = {
+        {2, 0, nullptr},
+        {5, 1, "answers, but the window was refused; the desktop's display driver is winex11.drv, in 3 starts"},
+    };
+    for (const Case& item : cases) {
+        CAPTURE(item.faults);
+        std::string command = "VESK_TEST_WINDOW_FAULTS=" + std::to_string(item.faults) +
+                              " /usr/lib/wine/wine64 " VESK_TEST_PROGRAM " --server </dev/null 2>&1 >/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        REQUIRE(pipe);
+        std::string output;
+        char block[4096];
+        size_t count;
+        while ((count = fread(block, 1, sizeof block, pipe)) > 0)
+            output.append(block, count);
+        int status = pclose(pipe);
+        INFO(output);
+        CHECK(WIFEXITED(status));
+        CHECK(WEXITSTATUS(status) == item.exitCode);
+        if (item.said)
+            CHECK(output.find(std::string("vesk: no window can be made: the display ") + getenv("DISPLAY") + " " +
+                              item.said) != std::string::npos);
+        else
+            CHECK(output.find("no window") == std::string::npos);
+    }
 }
 
 TEST_CASE("--connect HOST:PORT USER logs in at that port, in the secure mode as in the plain one") {

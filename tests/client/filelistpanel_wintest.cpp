@@ -180,6 +180,15 @@ struct FileListFixture {
         clickItem(shown->getButtons(), answer);
         REQUIRE(pumpUntil([&] { return !shown->getWindow()->getHandle(); }));
     }
+    // A readme.txt of our own (8 bytes) on the clipboard, for a paste beside
+    // the server's in docs (1), every folder of the list shown.
+    void copyLocalReadme(FileListPanel* list) {
+        writeLocal("readme.txt", "new text");
+        getClipboard()->copyFiles(vector<string>{local + "readme.txt"});
+        ButtonBar* bar = list->getTable()->getMainBar();
+        REQUIRE(pumpUntil([&] { return bar->isItemEnabled(FileListPanel::buttonPaste); }));
+        expandAll(list);
+    }
     // "name in parent, bytes" of each upload the server stored.
     std::vector<std::string> stored() {
         std::vector<std::string> uploads;
@@ -318,11 +327,7 @@ TEST_CASE("server files: Paste beside a file of the same name asks first: Cancel
     FileListPanel* list = f.all();
     ButtonBar* bar = list->getTable()->getMainBar();
     AMirror* files = getMirror<File>(f.session->registry());
-    // A readme.txt of our own, beside the server's in docs (1).
-    f.writeLocal("readme.txt", "new text");
-    getClipboard()->copyFiles(vector<string>{f.local + "readme.txt"});
-    REQUIRE(pumpUntil([&] { return bar->isItemEnabled(FileListPanel::buttonPaste); }));
-    f.expandAll(list);
+    f.copyLocalReadme(list);
     // Replace uploads under a free name, then removes the old file and
     // gives the new one its name.
     struct Case {
@@ -363,10 +368,7 @@ TEST_CASE("server files: a Replace that fails at any step keeps what it has and 
     FileListPanel* list = f.all();
     ButtonBar* bar = list->getTable()->getMainBar();
     AMirror* files = getMirror<File>(f.session->registry());
-    f.writeLocal("readme.txt", "new text");
-    getClipboard()->copyFiles(vector<string>{f.local + "readme.txt"});
-    REQUIRE(pumpUntil([&] { return bar->isItemEnabled(FileListPanel::buttonPaste); }));
-    f.expandAll(list);
+    f.copyLocalReadme(list);
     struct Case {
         std::vector<std::string> said;
         std::vector<std::string> docs;

@@ -51,6 +51,19 @@ int runProgram(const std::string& arguments, int seconds) {
     return -1;
 }
 
+// What the shell command writes on its standard output, and how it ended.
+std::string commandOutput(const std::string& command, int& status) {
+    FILE* pipe = popen(command.c_str(), "r");
+    REQUIRE(pipe);
+    std::string output;
+    char block[4096];
+    size_t count;
+    while ((count = fread(block, 1, sizeof block, pipe)) > 0)
+        output.append(block, count);
+    status = pclose(pipe);
+    return output;
+}
+
 struct StartCase {
     const char* arguments;
     int exitCode;  // -1: the client started and kept running
@@ -76,15 +89,8 @@ TEST_CASE("start modes of the program: command lines and exit codes") {
 }
 
 TEST_CASE("without a display the program ends at once and says why, never crashing on the window it cannot make") {
-    std::string command = "DISPLAY=:9973 /usr/lib/wine/wine64 " VESK_PROGRAM " </dev/null 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    REQUIRE(pipe);
-    std::string output;
-    char block[4096];
-    size_t count;
-    while ((count = fread(block, 1, sizeof block, pipe)) > 0)
-        output.append(block, count);
-    int status = pclose(pipe);
+    int status = 0;
+    std::string output = commandOutput("DISPLAY=:9973 /usr/lib/wine/wine64 " VESK_PROGRAM " </dev/null 2>&1", status);
     INFO(output);
     CHECK(WIFEXITED(status));
     CHECK(WEXITSTATUS(status) == 1);
@@ -106,14 +112,8 @@ TEST_CASE("a start whose window fails while the display answers starts again, at
         CAPTURE(item.faults);
         std::string command = "VESK_TEST_WINDOW_FAULTS=" + std::to_string(item.faults) +
                               " /usr/lib/wine/wine64 " VESK_TEST_PROGRAM " --server </dev/null 2>&1 >/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        REQUIRE(pipe);
-        std::string output;
-        char block[4096];
-        size_t count;
-        while ((count = fread(block, 1, sizeof block, pipe)) > 0)
-            output.append(block, count);
-        int status = pclose(pipe);
+        int status = 0;
+        std::string output = commandOutput(command, status);
         INFO(output);
         CHECK(WIFEXITED(status));
         CHECK(WEXITSTATUS(status) == item.exitCode);

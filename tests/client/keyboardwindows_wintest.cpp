@@ -10,6 +10,7 @@
 
 #include "client/framework/objectform.h"
 #include "client/views/serversettingswindow.h"
+#include "common/config.h"
 #include "common/devicetypes.h"
 #include "common/networktypes.h"
 #include "gui/buttonbar.h"

@@ -56,7 +56,8 @@ CheckedList::CheckedList(IBase* parent, IEnum* candidates, bool inverted, int ro
         return;
     table->setShowSelection(false);
     table->addColumn(createFlagsCell(source), "", ColumnArgs(30));
-    table->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(300));
+    table->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name",
+                     ColumnArgs(300).takesFreeWidth());
     table->setPreferredWidth(160);
     table->setPreferredRows(rows);
     clickSubscription =

@@ -57,7 +57,8 @@ NotesPanel::NotesPanel(ClientSession* session, IWindow* parent, uint32_t objectI
                                     MemberCellArgs().tooltip(createTextConvertor()));
             break;
         }
-        objects->addColumn(cell, column.title, ColumnArgs(column.width));
+        objects->addColumn(cell, column.title,
+                           ColumnArgs(column.width).takesFreeWidth(column.kind == NoteColumn::text));
     }
     if (objectId != allNotes)
         objects->setBaseFilter(fieldEqualsFilter(memberOffset(&Note::objID), objectId).get());

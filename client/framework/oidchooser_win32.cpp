@@ -76,7 +76,7 @@ OidChooser::OidChooser(IBase* parent, IEnum* rows, const Callback& callback, ICe
         self = nullptr;
         return;
     }
-    table->addColumn(column, "Name", ColumnArgs(380));
+    table->addColumn(column, "Name", ColumnArgs(380).takesFreeWidth());
     table->setPreferredWidth(400);
     table->setPreferredRows(40);
     table->setSource(rows);

@@ -329,7 +329,8 @@ RefPtr<IPaneContent> createTypeListContent(ClientSession* session, IWindow* pare
     TypeListWindow* content =
         new TypeListWindow(parent, mirror, session->confirmer(), registry->rootView(), getObjectOpener(session),
                            title.c_str(), TypeListWindow::ClipboardReader(), session);
-    content->getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(200));
+    content->getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name",
+                                   ColumnArgs(200).takesFreeWidth());
     content->addToolbar();
     content->addNotesColumn();
     return content;

@@ -52,7 +52,8 @@ LoginPanelView::LoginPanelView(IBase* parent, ClientSession* shownSession, BaseO
     AMirror* mirror = getMirror<Device>(session->registry());
     if (mirror) {
         devices = new ObjectTable(pane, session, mirror->enumeration(), "Devices");
-        devices->addColumn(createTextCell(uint32_t(memberOffset(&Device::name))), "Name", ColumnArgs(200));
+        devices->addColumn(createTextCell(uint32_t(memberOffset(&Device::name))), "Name",
+                           ColumnArgs(200).takesFreeWidth());
         devices->addColumn(createListCell(uint32_t(memberOffset(&Device::addresses)), createIpAddressConvertor(true)),
                            "Address", ColumnArgs(140));
         devices->addColumn(createNumberCell(uint32_t(memberOffset(&Device::servicesCount)), 10), "Services",

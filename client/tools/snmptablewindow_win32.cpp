@@ -122,6 +122,9 @@ SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfil
     if (type) {
         fill = new SnmpTableFill(type.get(), tableOid);
         vector<string> headers = snmpColumnHeaders(*type);
+        // The first text column (a description, a name) is the rows' main
+        // text: it takes the free width, not the table's last number.
+        bool mainText = false;
         for (size_t i = 0; i < type->columns.size(); ++i) {
             const SnmpTableColumn& column = type->columns[i];
             ObjectProperty* property = column.property.get();
@@ -135,7 +138,8 @@ SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfil
                 bool text = column.node->type == MibNodeType::octetString;
                 table->addColumn(createMemberCell(uint32_t(property->offset), property->convertor.get(),
                                                   MemberCellArgs().rightAligned(!text)),
-                                 headers[i].c_str(), ColumnArgs(100));
+                                 headers[i].c_str(), ColumnArgs(100).takesFreeWidth(text && !mainText));
+                mainText = mainText || text;
             }
             if (RefPtr<IEnum> names = enumerationChoices(*column.node))
                 table->addMemberFilter(headers[i].c_str(), property->offset, names.get(), false);

@@ -131,7 +131,8 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     list->addColumn(createOidCell(uint32_t(memberOffset(&SnmpWalkRow::oid)), nullptr), "Simple Oid",
                     ColumnArgs(200).hidden());
     list->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::typeName))), "Type", ColumnArgs(80));
-    list->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::valueText))), "Value", ColumnArgs(100));
+    list->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::valueText))), "Value",
+                    ColumnArgs(100).takesFreeWidth());
     addModules(list, memberOffset(&SnmpWalkRow::moduleIDs), false);
     ObjectTable* treeTable = addTab("Tree", tree, "Snmp Walk Tree");
     // Shown by name, ordered by arc: sysObjectID (2) before sysName (5).
@@ -140,7 +141,8 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
                          "Oid", ColumnArgs(300));
     treeTable->addColumn(createOidCell(uint32_t(memberOffset(&SnmpWalkRow::oid)), nullptr), "Simple Oid",
                          ColumnArgs(200).hidden());
-    treeTable->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::valueText))), "Value", ColumnArgs(200));
+    treeTable->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkRow::valueText))), "Value",
+                         ColumnArgs(200).takesFreeWidth());
     addModules(treeTable, memberOffset(&SnmpWalkRow::moduleIDs), false);
     for (ObjectTable* table : {list, treeTable}) {
         table->addAddressMember(memberOffset(&SnmpWalkRow::address));
@@ -155,7 +157,7 @@ SnmpWalkWindow::SnmpWalkWindow(ClientSession* session, uint32_t address, uint32_
     ObjectTable* tableList = addTab("Table", rows->tables()->enumeration(), "Snmp Walk Tables");
     tableList->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(150));
     tableList->addColumn(createTextCell(uint32_t(memberOffset(&SnmpWalkTableRow::description))), "Description",
-                         ColumnArgs(800));
+                         ColumnArgs(800).takesFreeWidth());
     addModules(tableList, memberOffset(&SnmpWalkTableRow::moduleIDs), true);
     if (modules)
         tableList->addMemberFilter("Module", memberOffset(&SnmpWalkTableRow::moduleIDs), modules->enumeration(), true);

@@ -56,7 +56,7 @@ TracerouteWindow::TracerouteWindow(ClientSession* session, uint32_t address)
     table->addColumn(createIpAddressCell(uint32_t(memberOffset(&HopRow::host)), session), "Host", ColumnArgs(120));
     table->addColumn(createMemberCell(uint32_t(memberOffset(&HopRow::host)),
                                       createHostNamesConvertor(session)),
-                     "Name", ColumnArgs(200));
+                     "Name", ColumnArgs(200).takesFreeWidth());
     table->addColumn(createTextCell(uint32_t(memberOffset(&HopRow::text))), "Time", ColumnArgs(70));
     table->addAddressMember(memberOffset(&HopRow::host));
     ProbeWindow::finish();

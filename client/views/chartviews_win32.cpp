@@ -73,7 +73,7 @@ ChartList::ChartList(ClientSession* session, IWindow* parent)
     : TypeListWindow(parent, sessionMirror<Chart>(session), session->confirmer(), sessionRootView(session),
                      getObjectOpener(session), "Charts", TypeListWindow::ClipboardReader(), session) {
     addToolbar();
-    getTable()->addColumn(nameCell(), "Name", ColumnArgs(250));
+    getTable()->addColumn(nameCell(), "Name", ColumnArgs(250).takesFreeWidth());
     addNotesColumn();
     dragSubscription = subscribe(getTable()->getTable()->getDragEvent(), this, &ChartList::onDrag);
 }
@@ -100,7 +100,7 @@ DataSourceList::DataSourceList(ClientSession* session, IWindow* parent)
     ObjectTable* objects = getTable();
     objects->addMemberFilter("Type", memberOffset(&DataSource::type), getEnum(dataSourceTypeChoices), false);
     addToolbar();
-    objects->addColumn(nameCell(), "Name", ColumnArgs(250));
+    objects->addColumn(nameCell(), "Name", ColumnArgs(250).takesFreeWidth());
     RefPtr<Convertor> typeNames = createSelectionConvertor(getEnum(dataSourceTypeChoices));
     objects->addColumn(createMemberCell(uint32_t(memberOffset(&DataSource::type)), typeNames.get()),
                        "Type", ColumnArgs(80));
@@ -120,7 +120,7 @@ ChartLineList::ChartLineList(ClientSession* session, IWindow* parent, uint32_t c
     addToolbar();
     IEnum* sources = mirrorRows(sessionMirror<DataSource>(session));
     objects->addColumn(createDeviceCell(uint32_t(memberOffset(&ChartLine::sourceID)), sources), "Source",
-                       ColumnArgs(200));
+                       ColumnArgs(200).takesFreeWidth());
     addNotesColumn();
     Table* rows = objects->getTable();
     rows->setPreferredWidth(350);

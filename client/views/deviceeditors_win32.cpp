@@ -37,7 +37,8 @@ RefPtr<IPaneContent> createToolList(ClientSession* session, IWindow* parent, Obj
     TypeListWindow* list = new TypeListWindow(parent, tools, session->confirmer(), registry->rootView(),
                                               getObjectOpener(session), "Tools", TypeListWindow::ClipboardReader(),
                                               session);
-    list->getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(150));
+    list->getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name",
+                                ColumnArgs(150).takesFreeWidth());
     list->addToolbar();
     list->getTable()->setBaseFilter(filter);
     return list;

@@ -79,7 +79,8 @@ DeviceList::DeviceList(ClientSession* session, IWindow* parent, bool tree)
                                {"Map", memberOffset(&Device::netMapIDs), maps, true}});
     addToolbar();
     RefPtr<ConfigView> config = createSessionConfigView(session);
-    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(100));
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name",
+                       ColumnArgs(100).takesFreeWidth());
     objects->addColumn(createIpListCell(uint32_t(memberOffset(&Device::addresses)), session), "Addresses",
                        ColumnArgs(120));
     objects->addColumn(createMacListCell(uint32_t(memberOffset(&Device::macs)), config.get()), "MAC", ColumnArgs(120));
@@ -151,7 +152,8 @@ DeviceTypeList::DeviceTypeList(ClientSession* session, IWindow* parent)
                      sessionRootView(session), getObjectOpener(session), "Device Types", TypeListWindow::ClipboardReader(),
                      session) {
     addToolbar();
-    getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(100));
+    getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name",
+                          ColumnArgs(100).takesFreeWidth());
     addNotesColumn();
 }
 

@@ -90,7 +90,7 @@ FileListPanel::FileListPanel(ClientSession* session, IWindow* parent, ObjectFilt
     addButton(buttonCopy, "Copy", 2121, 'C', 0);
     addButton(buttonPaste, "Paste", 2122, 'V', 0);
     size_t name = kind == FileType::package ? memberOffset(&File::packageName) : memberOffset(&BaseObject::name);
-    objects->addColumn(createTextCell(uint32_t(name)), "Name", ColumnArgs(150));
+    objects->addColumn(createTextCell(uint32_t(name)), "Name", ColumnArgs(150).takesFreeWidth());
     if (kind == fileTypeAny) {
         RefPtr<Convertor> types = createSelectionConvertor(getEnum(fileTypeChoices));
         objects->addColumn(createMemberCell(uint32_t(memberOffset(&File::type)), types.get()), "Type",

@@ -32,7 +32,8 @@ MapList::MapList(ClientSession* session, IWindow* parent)
     ObjectTable* objects = getTable();
     objects->addMemberFilter("Status", memberOffset(&NetworkMap::status), deviceStatusFlagChoices(), false);
     addToolbar();
-    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(100));
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name",
+                       ColumnArgs(100).takesFreeWidth());
     objects->addColumn(createNumberCell(uint32_t(memberOffset(&NetworkMap::devicesCount)), 10), "Devices",
                        ColumnArgs(60));
     if (AMirror* devices = sessionMirror<Device>(session)) {

@@ -101,7 +101,8 @@ RefPtr<IPaneContent> createMibNodeList(ClientSession* session, IWindow* parent) 
     table->addColumn(createMemberCell(cellAt(memberOffset(&MibNode::status)),
                                       createSelectionConvertor(getEnum(mibNodeStatusChoices))),
                      "Status", ColumnArgs(80));
-    table->addColumn(createTextCell(cellAt(memberOffset(&MibNode::description))), "Description", ColumnArgs(300));
+    table->addColumn(createTextCell(cellAt(memberOffset(&MibNode::description))), "Description",
+                     ColumnArgs(300).takesFreeWidth());
     if (AMirror* modules = getMirror<MibModule>(registry))
         table->addMemberFilter("Module", memberOffset(&MibNode::moduleIDs), modules->enumeration(), true);
     table->addMemberFilter("Type", memberOffset(&MibNode::type), getEnum(mibNodeTypeChoices), false);
@@ -136,7 +137,7 @@ RefPtr<IPaneContent> createMibFileList(ClientSession* session, IWindow* parent) 
         return nullptr;
     MibList* list = new MibList(session, parent, files, "Mib Files");
     ObjectTable* table = list->getTable();
-    table->addColumn(createTextCell(cellAt(memberOffset(&File::fileName))), "Name", ColumnArgs(200));
+    table->addColumn(createTextCell(cellAt(memberOffset(&File::fileName))), "Name", ColumnArgs(200).takesFreeWidth());
     table->addColumn(createNumberCell(cellAt(memberOffset(&File::size)), 10), "Size", ColumnArgs(80));
     table->setBaseFilter(fieldEqualsFilter(memberOffset(&File::type), 9).get());
     list->addToolbar();

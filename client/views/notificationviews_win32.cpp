@@ -42,7 +42,8 @@ NotificationList::NotificationList(ClientSession* session, IWindow* parent)
     IEnum* kinds = mirrorRows(sessionMirror<NotificationType>(session));
     objects->addMemberFilter("Type", memberOffset(&Notification::typeID), kinds, false);
     addToolbar();
-    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(100));
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name",
+                       ColumnArgs(100).takesFreeWidth());
     objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Notification::typeID)), kinds), "Type", ColumnArgs(100));
     addNotesColumn();
 }

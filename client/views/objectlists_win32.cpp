@@ -199,7 +199,7 @@ NetworkList::NetworkList(ClientSession* session, IWindow* parent)
     IEnum* maps = mirrorRows(sessionMirror<NetworkMap>(session));
     objects->addMemberFilter("Map", memberOffset(&Network::netMapID), maps, false);
     addToolbar();
-    objects->addColumn(nameCell(), "Name", ColumnArgs(100));
+    objects->addColumn(nameCell(), "Name", ColumnArgs(100).takesFreeWidth());
     RefPtr<ListAccessor> ranges = createRangeListAccessor();
     RefPtr<Convertor> subnets =
         createListConvertor(ranges.get(), createNetworkAddressConvertor(AddressArgs().zeroAllowed().exact()));
@@ -219,7 +219,7 @@ LinkList::LinkList(ClientSession* session, IWindow* parent)
     objects->addMemberFilter("Map", memberOffset(&Link::netMapID), maps, false);
     addToolbar();
     objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Link::masterDevice)), devices), "Device",
-                       ColumnArgs(100));
+                       ColumnArgs(100).takesFreeWidth());
     objects->addDeviceMember(memberOffset(&Link::masterDevice));
     RefPtr<Convertor> mastering = createSelectionConvertor(getEnum(linkMasteringTypeChoices));
     objects->addColumn(createMemberCell(uint32_t(memberOffset(&Link::masteringType)), mastering.get()),
@@ -232,7 +232,7 @@ LinkTypeList::LinkTypeList(ClientSession* session, IWindow* parent)
     : TypeListWindow(parent, sessionMirror<LinkType>(session), session->confirmer(), sessionRootView(session),
                      getObjectOpener(session), "Link Types", TypeListWindow::ClipboardReader(), session) {
     addToolbar();
-    getTable()->addColumn(nameCell(), "Name", ColumnArgs(100));
+    getTable()->addColumn(nameCell(), "Name", ColumnArgs(100).takesFreeWidth());
     addNotesColumn();
 }
 
@@ -248,7 +248,7 @@ AddressListList::AddressListList(ClientSession* session, IWindow* parent)
     : TypeListWindow(parent, sessionMirror<AddressList>(session), session->confirmer(), sessionRootView(session),
                      getObjectOpener(session), "Address Lists", TypeListWindow::ClipboardReader(), session) {
     addToolbar();
-    getTable()->addColumn(nameCell(), "Name", ColumnArgs(150));
+    getTable()->addColumn(nameCell(), "Name", ColumnArgs(150).takesFreeWidth());
     addNotesColumn();
 }
 
@@ -283,7 +283,8 @@ FunctionList::FunctionList(ClientSession* session, IWindow* parent)
     ObjectTable* objects = getTable();
     objects->addColumn(nameCell(), "Name", ColumnArgs(150));
     objects->addColumn(createTextCell(uint32_t(memberOffset(&Function::error))), "Error", ColumnArgs(150));
-    objects->addColumn(createTextCell(uint32_t(memberOffset(&Function::descr))), "Description", ColumnArgs(300));
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&Function::descr))), "Description",
+                       ColumnArgs(300).takesFreeWidth());
     addNotesColumn();
 }
 
@@ -291,7 +292,7 @@ PanelList::PanelList(ClientSession* session, IWindow* parent)
     : TypeListWindow(parent, sessionMirror<Panel>(session), session->confirmer(), sessionRootView(session),
                      getObjectOpener(session), "Panels", TypeListWindow::ClipboardReader(), session) {
     addToolbar();
-    getTable()->addColumn(nameCell(), "Name", ColumnArgs(150));
+    getTable()->addColumn(nameCell(), "Name", ColumnArgs(150).takesFreeWidth());
     addNotesColumn();
 }
 
@@ -302,7 +303,7 @@ LogEntryList::LogEntryList(ClientSession* session, IWindow* parent)
     ObjectTable* objects = getTable();
     RefPtr<ConfigView> config = createSessionConfigView(session);
     objects->addColumn(createDateCell(uint32_t(memberOffset(&LogEntry::time)), config.get()), "Time", ColumnArgs(120));
-    objects->addColumn(nameCell(), "Message", ColumnArgs(400));
+    objects->addColumn(nameCell(), "Message", ColumnArgs(400).takesFreeWidth());
     addNotesColumn();
 }
 

@@ -102,7 +102,7 @@ OutageList::OutageList(ClientSession* session, IWindow* parent, uint32_t scope, 
     table->addColumn(createMemberCell(0, duration.get(), MemberCellArgs().rightAligned()), "Duration", ColumnArgs(70));
     if (scope == OutageQuery::byMap || scope == OutageQuery::all)
         table->addColumn(createDeviceCell(uint32_t(memberOffset(&OutageRecord::deviceID)), devices), "Device",
-                         ColumnArgs(120));
+                         ColumnArgs(120).takesFreeWidth());
     if (scope != OutageQuery::byService) {
         RefPtr<Convertor> probeName = createIndirectConvertor(services, memberOffset(&Service::probeID),
                                                               createSelectionConvertor(probes));

@@ -51,7 +51,8 @@ ProbeList::ProbeList(ClientSession* session, IWindow* parent)
     IEnum* kinds = mirrorRows(sessionMirror<ProbeType>(session));
     objects->addMemberFilter("Type", memberOffset(&Probe::typeID), kinds, false);
     addToolbar();
-    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(100));
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name",
+                       ColumnArgs(100).takesFreeWidth());
     objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Probe::typeID)), kinds), "Type", ColumnArgs(100));
     addNotesColumn();
 }

@@ -56,7 +56,8 @@ NotificationPopup::NotificationPopup(ClientSession* session, RemoteDesktop* desk
     table = new ObjectTable(frame.get(), session, rows.get(), "Attention");
     RefPtr<ConfigView> config = createSessionConfigView(session);
     table->addColumn(createDateCell(uint32_t(memberOffset(&PopupEvent::time)), config.get()), "Time", ColumnArgs(110));
-    table->addColumn(createTextCell(uint32_t(memberOffset(&PopupEvent::text))), "Event", ColumnArgs(450));
+    table->addColumn(createTextCell(uint32_t(memberOffset(&PopupEvent::text))), "Event",
+                     ColumnArgs(450).takesFreeWidth());
     table->addDeviceMember(memberOffset(&PopupEvent::deviceID));
     table->getTable()->setPreferredWidth(600);
     table->getTable()->setPreferredRows(20);

@@ -206,7 +206,8 @@ ZorvanixDeviceList::ZorvanixDeviceList(ClientSession* session, IWindow* parent)
     RefPtr<IEnum> secure = new ConnectionIcons(devices, true);
     objects->addColumn(createStatusIconColumn(connection.get()), "Status Icon", ColumnArgs(23).untitled());
     objects->addColumn(createStatusIconColumn(secure.get()), "Secure Mode", ColumnArgs(23).untitled());
-    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(100));
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name",
+                       ColumnArgs(100).takesFreeWidth());
     objects->addColumn(createTextCell(uint32_t(memberOffset(&Device::zorStatus))), "Status", ColumnArgs(150));
     RefPtr<Convertor> version = createVersionConvertor();
     objects->addColumn(createOptionalCell(uint32_t(memberOffset(&Device::zorVersion)), version.get()),
@@ -279,7 +280,8 @@ DeviceGroupList::DeviceGroupList(ClientSession* session, IWindow* parent)
     ObjectTable* objects = getTable();
     addToolbar();
     addUpgradeButton();
-    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(100));
+    objects->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name",
+                       ColumnArgs(100).takesFreeWidth());
     RefPtr<ListAccessor> ids = createU32ListAccessor();
     RefPtr<Convertor> members =
         createListConvertor(ids.get(), createSelectionConvertor(mirrorRows(sessionMirror<Device>(session))));

@@ -430,7 +430,7 @@ ZorvanixList* buildInterfaces(const ListBuild& b) {
     ZorvanixList* list = new ZorvanixList(b.session, b.parent, mirror, "Zor Interfaces", 1060, b.device,
                                           ZorvanixList::Polling::traffic);
     ObjectTable* t = started(list);
-    t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(95));
+    t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(95).takesFreeWidth());
     t->addColumn(namedCell(memberOffset(&ZorvanixInterface::type), getEnum(routerInterfaceTypeChoices)), "Type",
                  ColumnArgs(95));
     t->addColumn(number(memberOffset(&ZorvanixInterface::mtu)), "MTU", ColumnArgs(95));
@@ -504,7 +504,7 @@ ZorvanixList* buildPackages(const ListBuild& b) {
         return nullptr;
     ZorvanixList* list = new ZorvanixPackageList(b.session, b.parent, b.device);
     ObjectTable* t = list->getTable();
-    t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(95));
+    t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(95).takesFreeWidth());
     t->addColumn(text(memberOffset(&ZorvanixPackage::version)), "Version", ColumnArgs(50));
     t->addColumn(createDateCell(cellAt(memberOffset(&ZorvanixPackage::build)), b.config), "Build Time", ColumnArgs(120));
     t->addColumn(namedCell(memberOffset(&ZorvanixPackage::scheduled), getEnum(packageScheduleChoices)), "Scheduled",
@@ -517,7 +517,7 @@ ZorvanixList* buildFiles(const ListBuild& b) {
         return nullptr;
     ZorvanixList* list = new ZorvanixFileList(b.session, b.parent, b.device);
     ObjectTable* t = list->getTable();
-    t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(95));
+    t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(95).takesFreeWidth());
     t->addColumn(namedCell(memberOffset(&ZorvanixFile::type), getEnum(routerFileTypeChoices)), "Type", ColumnArgs(60));
     RefPtr<Convertor> size = createBytesConvertor();
     t->addColumn(createMemberCell(cellAt(memberOffset(&ZorvanixFile::size)), size.get(),
@@ -538,7 +538,7 @@ ZorvanixList* buildNeighbors(const ListBuild& b) {
     t->addColumn(namedCell(memberOffset(&ZorvanixNeighbor::dev), b.interfaces), "Interface", ColumnArgs(70));
     t->addColumn(createIpAddressCell(cellAt(memberOffset(&ZorvanixNeighbor::ip))), "IP", ColumnArgs(100));
     t->addColumn(createPhysAddressCell(cellAt(memberOffset(&ZorvanixNeighbor::mac)), b.config), "MAC", ColumnArgs(105));
-    t->addColumn(text(memberOffset(&ZorvanixNeighbor::identity)), "Identity", ColumnArgs(60));
+    t->addColumn(text(memberOffset(&ZorvanixNeighbor::identity)), "Identity", ColumnArgs(60).takesFreeWidth());
     t->addColumn(text(memberOffset(&ZorvanixNeighbor::version)), "Version", ColumnArgs(60));
     t->addAddressMember(memberOffset(&ZorvanixNeighbor::ip));
     return list;
@@ -553,7 +553,7 @@ ZorvanixList* buildRegistrations(const ListBuild& b) {
     ObjectTable* t = started(list);
     typedef ZorvanixWirelessRegistration R;
     addPlaceColumn(b, t, memberOffset(&R::iface), 70);
-    t->addColumn(text(memberOffset(&R::radioName)), "Radio Name", ColumnArgs(60));
+    t->addColumn(text(memberOffset(&R::radioName)), "Radio Name", ColumnArgs(60).takesFreeWidth());
     t->addColumn(createPhysAddressCell(cellAt(memberOffset(&R::addr)), b.config), "MAC", ColumnArgs(105));
     t->addColumn(createYesNoCell(cellAt(memberOffset(&R::ap))), "AP", ColumnArgs(30));
     t->addColumn(createYesNoCell(cellAt(memberOffset(&R::wds))), "WDS", ColumnArgs(30));
@@ -578,7 +578,7 @@ ZorvanixList* buildQueues(const ListBuild& b) {
     ObjectTable* t = started(list);
     typedef ZorvanixSimpleQueue Q;
     addPlaceColumn(b, t, memberOffset(&Q::dev), 60);
-    t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(60));
+    t->addColumn(text(memberOffset(&BaseObject::name)), "Name", ColumnArgs(60).takesFreeWidth());
     t->addColumn(text(memberOffset(&Q::comment)), "Comment", ColumnArgs(100));
     t->addColumn(createStringListCell(cellAt(memberOffset(&Q::flows))), "Packet Marks", ColumnArgs(100).hidden());
     t->addColumn(namedCell(memberOffset(&Q::direction), getEnum(queueDirectionChoices)), "Direction",
@@ -640,7 +640,7 @@ ZorvanixList* buildLeases(const ListBuild& b) {
     t->addColumn(createIpAddressCell(cellAt(memberOffset(&L::activeIp))), "Active Address", ColumnArgs(95));
     t->addColumn(createPhysAddressCell(cellAt(memberOffset(&L::activeHwaddr)), b.config), "Active MAC Address",
                  ColumnArgs(95));
-    t->addColumn(text(memberOffset(&L::activeHostName)), "Active Host Name", ColumnArgs(95));
+    t->addColumn(text(memberOffset(&L::activeHostName)), "Active Host Name", ColumnArgs(95).takesFreeWidth());
     t->addAddressMember(memberOffset(&L::ip));
     t->addAddressMember(memberOffset(&L::activeIp));
     return list;

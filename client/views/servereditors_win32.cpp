@@ -253,7 +253,8 @@ ToolList::ToolList(ClientSession* session, IWindow* parent, bool deviceBound)
       session(session),
       deviceBound(deviceBound) {
     ObjectTable* table = getTable();
-    table->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name", ColumnArgs(200));
+    table->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Name",
+                     ColumnArgs(200).takesFreeWidth());
     if (!deviceBound) {
         MirrorRegistry* registry = session->registry();
         AMirror* types = getMirror<DeviceType>(registry);

@@ -180,7 +180,8 @@ RefPtr<IPaneContent> createAgentList(ClientSession* session, IWindow* parent) {
         return nullptr;
     ObjectTable* table = list->getTable();
     table->addColumn(createTextCell(offsetOf(memberOffset(&Agent::statusString))), "Status", ColumnArgs(200));
-    table->addColumn(createTextCell(offsetOf(memberOffset(&BaseObject::name))), "Name", ColumnArgs(70));
+    table->addColumn(createTextCell(offsetOf(memberOffset(&BaseObject::name))), "Name",
+                     ColumnArgs(70).takesFreeWidth());
     table->addColumn(createIpAddressCell(offsetOf(memberOffset(&Agent::address))), "Address", ColumnArgs(100));
     table->addColumn(createNumberCell(offsetOf(memberOffset(&Agent::port)), 10), "Port", ColumnArgs(45));
     table->addColumn(createTextCell(offsetOf(memberOffset(&Agent::user))), "User Name", ColumnArgs(100));
@@ -195,7 +196,8 @@ RefPtr<IPaneContent> createSnmpProfileList(ClientSession* session, IWindow* pare
     if (!list)
         return nullptr;
     ObjectTable* table = list->getTable();
-    table->addColumn(createTextCell(offsetOf(memberOffset(&BaseObject::name))), "Name", ColumnArgs(100));
+    table->addColumn(createTextCell(offsetOf(memberOffset(&BaseObject::name))), "Name",
+                     ColumnArgs(100).takesFreeWidth());
     table->addColumn(rowCell(&profileVersion), "Version", ColumnArgs(50));
     table->addColumn(createTextCell(offsetOf(memberOffset(&SnmpProfile::community))), "Community", ColumnArgs(100));
     table->addColumn(rowCell(&profilePort), "Port", ColumnArgs(50));
@@ -210,7 +212,7 @@ RefPtr<IPaneContent> createSyslogRuleList(ClientSession* session, IWindow* paren
         return nullptr;
     ObjectTable* table = list->getTable();
     table->addColumn(rowCell(&syslogSource), "Source Address", ColumnArgs(70));
-    table->addColumn(rowCell(&syslogRegexp), "Regexp", ColumnArgs(70));
+    table->addColumn(rowCell(&syslogRegexp), "Regexp", ColumnArgs(70).takesFreeWidth());
     table->addColumn(rowCell(&syslogAction), "Action", ColumnArgs(100));
     table->addColumn(
         createMemberCell(
@@ -247,7 +249,8 @@ RefPtr<IPaneContent> createHistoryActionList(ClientSession* session, IWindow* pa
     RefPtr<ConfigView> config = createSessionConfigView(session);
     table->addColumn(createDateCell(offsetOf(memberOffset(&HistoryAction::time)), config.get()), "Time",
                      ColumnArgs(100));
-    table->addColumn(createTextCell(offsetOf(memberOffset(&BaseObject::name))), "Action", ColumnArgs(400));
+    table->addColumn(createTextCell(offsetOf(memberOffset(&BaseObject::name))), "Action",
+                     ColumnArgs(400).takesFreeWidth());
     // The server's history order, not a column's.
     RefPtr<IEnum> rows = new HistoryRows(getMirror<HistoryAction>(session->registry())->enumeration());
     table->setSource(rows.get());

@@ -74,7 +74,7 @@ ServiceList::ServiceList(ClientSession* session, IWindow* parent, bool deviceMod
     }
     objects->addColumn(createDeviceCell(uint32_t(memberOffset(&Service::probeID)), probes), "Type", ColumnArgs(100));
     objects->addColumn(createTextCell(uint32_t(memberOffset(&Service::problemDescription))), "Problem",
-                       ColumnArgs(150));
+                       ColumnArgs(150).takesFreeWidth());
     addNotesColumn();
     if (deviceMode) {
         RefPtr<ObjectFilter> none = new NoObjects;

@@ -194,7 +194,7 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
         return list->getTable();
     };
     if (ObjectTable* t = add("Interface", mirrorOf<SnmpInterface>(session), "Snmp Interfaces")) {
-        t->addColumn(createTextCell(cellAt(memberOffset(&BaseObject::name))), "Name", ColumnArgs(95));
+        t->addColumn(createTextCell(cellAt(memberOffset(&BaseObject::name))), "Name", ColumnArgs(95).takesFreeWidth());
         t->addColumn(namedCell(memberOffset(&SnmpInterface::type), getEnum(snmpInterfaceTypeChoices)), "Type",
                      ColumnArgs(85));
         t->addColumn(createNumberCell(cellAt(memberOffset(&SnmpInterface::mtu)), 10), "MTU", ColumnArgs(50));
@@ -236,7 +236,8 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
                      ColumnArgs(80));
     }
     if (ObjectTable* t = add("Storage", mirrorOf<SnmpStorage>(session), "Snmp Storages")) {
-        t->addColumn(createTextCell(cellAt(memberOffset(&BaseObject::name))), "Description", ColumnArgs(95));
+        t->addColumn(createTextCell(cellAt(memberOffset(&BaseObject::name))), "Description",
+                     ColumnArgs(95).takesFreeWidth());
         t->addColumn(shownBy(memberOffset(&SnmpStorage::sizeBytes), createBytes64Convertor()), "Size", ColumnArgs(90));
         t->addColumn(shownBy(memberOffset(&SnmpStorage::usedBytes), createBytes64Convertor()), "Used", ColumnArgs(90));
     }
@@ -246,13 +247,15 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
             RefPtr<MibTree> tree = new MibTree(nodes, MibTree::Shape::full);
             mib = createMibTreeSource(tree.get());
         }
-        t->addColumn(createOidCell(cellAt(memberOffset(&SnmpCpu::type)), mib.get()), "Type", ColumnArgs(95));
+        t->addColumn(createOidCell(cellAt(memberOffset(&SnmpCpu::type)), mib.get()), "Type",
+                     ColumnArgs(95).takesFreeWidth());
         t->addColumn(createNumberCell(cellAt(memberOffset(&SnmpCpu::load)), 10), "Used", ColumnArgs(90));
     }
     if (ObjectTable* t = add("Wireless Station", mirrorOf<SnmpWirelessStation>(session), "Snmp Wireless Stations")) {
         t->addColumn(namedCell(memberOffset(&SnmpWirelessStation::idx), names), "Interface", ColumnArgs(80));
         t->addColumn(createIntegerCell(cellAt(memberOffset(&SnmpWirelessStation::strength))), "Strength", ColumnArgs(50));
-        t->addColumn(createTextCell(cellAt(memberOffset(&SnmpWirelessStation::ssid))), "SSID", ColumnArgs(70));
+        t->addColumn(createTextCell(cellAt(memberOffset(&SnmpWirelessStation::ssid))), "SSID",
+                     ColumnArgs(70).takesFreeWidth());
         t->addColumn(createNumberCell(cellAt(memberOffset(&SnmpWirelessStation::freq)), 10), "Frequency", ColumnArgs(60));
     }
     if (ObjectTable* t = add("Registration Table", mirrorOf<SnmpRegistrationTableEntry>(session),
@@ -264,7 +267,7 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
                      ColumnArgs(50));
     }
     if (ObjectTable* t = add("Simple Queue", mirrorOf<SnmpQueue>(session), "Snmp Queues")) {
-        t->addColumn(createTextCell(cellAt(memberOffset(&BaseObject::name))), "Name", ColumnArgs(95));
+        t->addColumn(createTextCell(cellAt(memberOffset(&BaseObject::name))), "Name", ColumnArgs(95).takesFreeWidth());
         t->addColumn(createNetworkAddressCell(cellAt(memberOffset(&SnmpQueue::src))), "Target", ColumnArgs(105));
         t->addColumn(createNetworkAddressCell(cellAt(memberOffset(&SnmpQueue::dst))), "Destination", ColumnArgs(105));
     }
@@ -281,7 +284,8 @@ SnmpPanel::SnmpPanel(ClientSession* session, IWindow* parent, uint32_t deviceId)
                      "Served Protocol", ColumnArgs(60));
         t->addColumn(createTextCell(cellAt(memberOffset(&SnmpDhcpLease::physicalAddress))), "MAC", ColumnArgs(100));
         t->addColumn(createTextCell(cellAt(memberOffset(&SnmpDhcpLease::clientID))), "Client", ColumnArgs(95));
-        t->addColumn(createTextCell(cellAt(memberOffset(&SnmpDhcpLease::hostName))), "Host Name", ColumnArgs(95));
+        t->addColumn(createTextCell(cellAt(memberOffset(&SnmpDhcpLease::hostName))), "Host Name",
+                     ColumnArgs(95).takesFreeWidth());
         t->addColumn(createTextCell(cellAt(memberOffset(&SnmpDhcpLease::domainName))), "Domain Name", ColumnArgs(95));
     }
     for (SnmpTableList* list : lists) {

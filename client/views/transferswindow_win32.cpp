@@ -49,7 +49,8 @@ TransfersView::TransfersView(ClientSession* session, BorderPane* pane)
     RefPtr<Convertor> states = createSelectionConvertor(getEnum(transferStateChoices));
     RefPtr<Convertor> direction = new DirectionConvertor;
     table->addColumn(createNumberCell(uint32_t(memberOffset(&BaseObject::id)), 10), "#", ColumnArgs(50));
-    table->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "File", ColumnArgs(120));
+    table->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "File",
+                     ColumnArgs(120).takesFreeWidth());
     table->addColumn(createDateCell(uint32_t(memberOffset(&Transfer::startTime)), config.get()), "Time",
                      ColumnArgs(120));
     table->addColumn(

@@ -228,7 +228,8 @@ TypePanel::TypePanel(ClientSession* session, IWindow* parent)
     panelSubscriptions->subscribe(bar->getClickEvent(buttonRedo), this, &TypePanel::onRedoButton);
     panelSubscriptions->subscribe(bar->getClickEvent(buttonSettings), this, &TypePanel::onSettings);
 
-    getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Contents", ColumnArgs(150));
+    getTable()->addColumn(createTextCell(uint32_t(memberOffset(&BaseObject::name))), "Contents",
+                          ColumnArgs(150).takesFreeWidth());
     Table* rows = getTable()->getTable();
     panelSubscriptions->subscribe(rows->getClickEvent(), this, &TypePanel::onClick);
     panelSubscriptions->subscribe(rows->getActivateEvent(), this, &TypePanel::onActivate);

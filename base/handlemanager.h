@@ -2,9 +2,9 @@
 // The main loop. Each step waits in one call for one of the registered
 // waitable handles or for input in the thread's message queue, and then
 // handles either the listener of the signalled handle, or one message
-// (input before anything else) and the posted messages queued after it (up
-// to drainLimit, and for drainMicros of the thread's own time) before it
-// waits again. A message passes the
+// (input before anything else) and the posted messages and paints queued
+// after it (up to drainLimit, and for drainMicros of the thread's own time)
+// before it waits again. A message passes the
 // thread-message registry (thread messages of its range), then the message
 // filters in the order added (the first that answers true consumes it),
 // then the window procedure. A step that stopped with posted messages
@@ -39,7 +39,7 @@ public:
     // again.
     static constexpr size_t drainLimit = 1000;
     // The thread's own time after which a step takes no more posted
-    // messages: the next step looks for input first.
+    // messages or paints: the next step looks for input first.
     static constexpr uint64_t drainMicros = 4000;
 
     HandleManager();

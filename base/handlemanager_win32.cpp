@@ -89,9 +89,11 @@ int HandleManager::step() {
         // makes those only for a queue without posted messages, which a
         // stream of them (socket events, each read posting the next) never
         // leaves. Else the first message of any kind. Then the posted
-        // messages queued before the next wait: the wait and each peek are
-        // wineserver calls, and a burst of posted messages (the batches of
-        // the I/O loop, socket events) would otherwise pay for a wait each.
+        // messages queued before the next wait, and the paints: the wait and
+        // each peek are wineserver calls, and a burst of posted messages (the
+        // batches of the I/O loop, socket events) or the paints of a window
+        // that opens (one for each of its windows) would otherwise pay for a
+        // wait each, and on a busy machine for a wait for a processor.
         // Bounded by count, so that a message that posts itself again cannot
         // keep the handles from being served, and by the thread's own time,
         // so that input, paints and timers wait for no more than that.
@@ -114,7 +116,7 @@ int HandleManager::step() {
             } else if (platform::threadCpuMicros() - began >= drainMicros) {
                 postedLeft = true;
                 break;
-            } else if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | (UINT(QS_POSTMESSAGE) << 16))) {
+            } else if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | (UINT(QS_POSTMESSAGE | QS_PAINT) << 16))) {
                 break;
             }
             if (message.message == WM_QUIT) {

@@ -155,6 +155,50 @@ TEST_CASE("A stream of posted messages leaves a paint and a due timer their turn
     drainQueue();
 }
 
+TEST_CASE("A step paints every window it finds invalid while its time lasts: a window that opens is not painted one "
+          "child a turn") {
+    drainQueue();
+    HandleManager loop;
+    std::vector<HWND> windows;
+    for (int made = 0; made < 4; ++made) {
+        windows.push_back(shownWindow());
+        REQUIRE(windows.back());
+    }
+    std::vector<HWND> painted;
+    // The first paint runs to the step's budget of the thread's own time.
+    bool firstCostly = false;
+    loop.addFilter([&](tagMSG* message) {
+        if (message->message != WM_PAINT)
+            return false;
+        painted.push_back(message->hwnd);
+        if (firstCostly && painted.size() == 1) {
+            uint64_t began = platform::threadCpuMicros();
+            while (platform::threadCpuMicros() - began < HandleManager::drainMicros) {
+            }
+        }
+        return false;
+    });
+    SUBCASE("cheap paints: all in one step") {
+        for (HWND window : windows)
+            InvalidateRect(window, nullptr, FALSE);
+        CHECK(loop.step() == HandleManager::goOn);
+        CHECK(painted.size() == windows.size());
+    }
+    SUBCASE("a paint that takes the step's time leaves the others to the next step") {
+        firstCostly = true;
+        for (HWND window : windows)
+            InvalidateRect(window, nullptr, FALSE);
+        CHECK(loop.step() == HandleManager::goOn);
+        // Else nothing is left to paint, and a step would wait.
+        REQUIRE(painted.size() == 1);
+        CHECK(loop.step() == HandleManager::goOn);
+        CHECK(painted.size() == windows.size());
+    }
+    for (HWND window : windows)
+        DestroyWindow(window);
+    drainQueue();
+}
+
 TEST_CASE("A key typed behind 10,000 posted messages is taken before them") {
     drainQueue();
     HandleManager loop;
@@ -371,7 +415,9 @@ TEST_CASE("Idle work runs a slice only when a step finds nothing else: messages,
     SetTimer(window, 1, 1, nullptr);
     // The platform fires a timer 10 ms apart at best.
     Sleep(30);
-    for (int step = 0; step < 6; ++step)
+    // The paint comes in the posted message's step; a step after the job's
+    // last slice would wait.
+    for (int step = 0; step < 6 && job->started(); ++step)
         loop.step();
     KillTimer(window, 1);
     *recording = false;

@@ -123,6 +123,8 @@ struct PopupRun {
     double longestGapRun = 0;
     // Its wait in the run queue in that gap.
     double longestGapQueued = 0;
+    // Where that gap ended, from the request.
+    double longestGapEnd = 0;
     // The most processor time the GUI thread ran in one turn of its loop.
     double longestTurn = 0;
     double longestKeyWait = 0;
@@ -173,6 +175,7 @@ PopupRun popupRun(uint16_t port, uint32_t count, bool typing) {
     run.longestGap = stalls.longest;
     run.longestGapRun = stalls.longestRun;
     run.longestGapQueued = stalls.longestQueued;
+    run.longestGapEnd = stalls.longestEnd;
     run.longestTurn = stalls.longestTurn;
     run.longestKeyWait = keys.longestWait();
     run.keysLost = keys.lost();
@@ -234,10 +237,11 @@ int main(int argc, char** argv) {
                 reference = referenceRun(server.port, count);
                 ours = popupRun(server.port, count, false);
             }
-            printf("  pair %d (load %.1f): popups shown %.3f s (loop's longest gap %.1f ms: the GUI thread ran %.1f ms "
-                   "and waited %.1f ms for a processor; its longest turn ran %.1f ms), mirror alone %.3f s\n",
-                   pair + 1, benchLoadAverage(), ours.seconds, ours.longestGap * 1000, ours.longestGapRun * 1000,
-                   ours.longestGapQueued * 1000, ours.longestTurn * 1000, reference);
+            printf("  pair %d (load %.1f): popups shown %.3f s (loop's longest gap %.1f ms, ending %.0f ms after the "
+                   "request: the GUI thread ran %.1f ms and waited %.1f ms for a processor; its longest turn ran %.1f "
+                   "ms), mirror alone %.3f s\n",
+                   pair + 1, benchLoadAverage(), ours.seconds, ours.longestGap * 1000, ours.longestGapEnd * 1000,
+                   ours.longestGapRun * 1000, ours.longestGapQueued * 1000, ours.longestTurn * 1000, reference);
             comparison.add(ours.seconds, reference);
             if (ours.seconds > 0) {
                 gaps.push_back(ours.longestGap);

@@ -1228,6 +1228,9 @@ TEST_CASE("the sample network in the main window: its panel shows the overview m
     AMirror* devices = getMirror<Device>(main->getSession()->registry());
     RefPtr<Device> changed;
     uint32_t previous = 0;
+    // Counted when the change is told: its repaint may come in the same
+    // turn of the loop.
+    unsigned paintsBefore = 0;
     map<uint32_t, uint32_t> statuses;
     for (BaseObject* at = devices->next(nullptr); at; at = devices->next(at))
         statuses[at->id] = static_cast<Device*>(at)->status;
@@ -1237,9 +1240,9 @@ TEST_CASE("the sample network in the main window: its panel shows the overview m
             return;
         previous = statuses[device->id];
         changed = device;
+        paintsBefore = content->paintCount();
     });
     REQUIRE(pumpUntil([&] { return changed != nullptr; }, 20000));
-    unsigned paintsBefore = content->paintCount();
     NodeView* node = nullptr;
     for (const RefPtr<NodeView>& view : drawer->nodeViews())
         if (view->device == changed)

@@ -90,13 +90,13 @@ void DependencyView::detach() {
 }
 
 uint32_t DependencyView::getColor() {
-    return drawer ? drawer->config()->mapDepColor : 0;
+    return drawer ? drawer->mirrors().config()->mapDepColor : 0;
 }
 
 double DependencyView::lineWidth() {
     if (!drawer)
         return 0;
-    uint32_t thickness = drawer->config()->mapDepThickness;
+    uint32_t thickness = drawer->mirrors().config()->mapDepThickness;
     return zoomedDouble(thickness > maxThickness ? maxThickness : thickness, drawer->getZoom());
 }
 
@@ -117,7 +117,7 @@ MapPath DependencyView::buildPath(Rect& outBounds) {
     head.reset();
     if (!drawer || !from || !to)
         return MapPath();
-    uint32_t shape = drawer->config()->mapDepStyle;
+    uint32_t shape = drawer->mirrors().config()->mapDepStyle;
     if (shape != ConfigMapDepStyle::straight && shape != ConfigMapDepStyle::curved)
         return MapPath();
     double width = lineWidth();

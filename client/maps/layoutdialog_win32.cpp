@@ -40,7 +40,7 @@ const Point windowSize(420, 262);
 LayoutDialog* LayoutDialog::open(ClientSession* session, NetworkMapEditor* editor, NetworkMap* map,
                                  bool startAtOnce) {
     NetMapDrawer* drawer = editor ? editor->drawer() : nullptr;
-    AMirror* maps = drawer ? drawer->mapMirror() : nullptr;
+    AMirror* maps = drawer ? drawer->mirrors().mapMirror() : nullptr;
     if (!drawer || !map || !maps)
         return nullptr;
     RefPtr<TopWindow> frame = createTopWindow(editor->canvasWindow(), "Layouter", nullptr, 0, 0, false, windowSize);

@@ -48,11 +48,11 @@ uint32_t loadOf(uint64_t linkSpeed, uint64_t interfaceSpeed, uint64_t first, uin
 
 LinkView::LinkView(NetMapDrawer* drawer, NetworkMapElement* element)
     : MapElementView(drawer, element), linkTypeId(noId) {
-    AMirror* links = drawer->linkMirror();
+    AMirror* links = drawer->mirrors().linkMirror();
     link = links ? static_cast<Link*>(links->find(element->linkID)) : nullptr;
     if (link) {
         linkTypeId = link->typeID;
-        AMirror* types = drawer->linkTypeMirror();
+        AMirror* types = drawer->mirrors().linkTypeMirror();
         linkType = types ? static_cast<LinkType*>(types->find(linkTypeId)) : nullptr;
     }
     relabel();
@@ -108,7 +108,7 @@ RefPtr<ScaledFont> LinkView::getFont() {
     if (!drawer)
         return nullptr;
     NetworkMap* map = drawer->settings();
-    return fontOf(map && map->useLinkFont ? map->linkFont : drawer->config()->mapLinkFont);
+    return fontOf(map && map->useLinkFont ? map->linkFont : drawer->mirrors().config()->mapLinkFont);
 }
 
 uint32_t LinkView::loadPercent() {
@@ -128,7 +128,7 @@ uint32_t LinkView::loadColor(const MapColorLevels& idle, const MapColorLevels& f
     if (!drawer)
         return 0;
     NetworkMap* map = drawer->settings();
-    Config* config = drawer->config();
+    Config* config = drawer->mirrors().config();
     return blendColor(cascadeColor(idle, element, map, config), cascadeColor(full, element, map, config),
                       int(loadPercent()));
 }

@@ -146,7 +146,7 @@ void NetworkMapEditor::updatePaste() {
 }
 
 void NetworkMapEditor::toggleLock() {
-    if (isBusy() || !mapDrawer->getMap())
+    if (isBusy() || !mapDrawer->mirrors().getMap())
         return;
     // From what the button shows: a second press before the server's
     // answer undoes the first.
@@ -156,7 +156,7 @@ void NetworkMapEditor::toggleLock() {
     lockRequest = mapedits::sendLock(mapDrawer, lockShown, [self](bool taken, const string& error) {
         RefPtr<NetworkMapEditor> hold(self);
         RefPtr<RefCounted> done = std::move(self->lockRequest);
-        NetworkMap* shown = self->mapDrawer ? self->mapDrawer->getMap() : nullptr;
+        NetworkMap* shown = self->mapDrawer ? self->mapDrawer->mirrors().getMap() : nullptr;
         if (taken || !shown)
             return;
         self->lockShown = shown->locked;
@@ -169,8 +169,8 @@ void NetworkMapEditor::toggleLock() {
 // ---- Settings, Discover, Layout ----
 
 void NetworkMapEditor::openMapSettings() {
-    NetworkMap* shown = mapDrawer ? mapDrawer->getMap() : nullptr;
-    AMirror* maps = mapDrawer ? mapDrawer->mapMirror() : nullptr;
+    NetworkMap* shown = mapDrawer ? mapDrawer->mirrors().getMap() : nullptr;
+    AMirror* maps = mapDrawer ? mapDrawer->mirrors().mapMirror() : nullptr;
     ObjectOpener* opener = session ? getObjectOpener(session) : nullptr;
     if (isBusy() || !shown || !maps || !opener)
         return;
@@ -181,7 +181,7 @@ void NetworkMapEditor::openMapSettings() {
 }
 
 void NetworkMapEditor::openDiscovery(bool firstConnection) {
-    NetworkMap* shown = mapDrawer ? mapDrawer->getMap() : nullptr;
+    NetworkMap* shown = mapDrawer ? mapDrawer->mirrors().getMap() : nullptr;
     if (isBusy() || !shown || !mapEditorOffers(MapEditorServices::discover))
         return;
     WindowSettings* windows = session ? session->windowSettings() : nullptr;
@@ -192,7 +192,7 @@ void NetworkMapEditor::openDiscovery(bool firstConnection) {
 }
 
 void NetworkMapEditor::openLayout(bool startNow) {
-    NetworkMap* shown = mapDrawer ? mapDrawer->getMap() : nullptr;
+    NetworkMap* shown = mapDrawer ? mapDrawer->mirrors().getMap() : nullptr;
     if (isBusy() || !shown || !mapEditorOffers(MapEditorServices::layout))
         return;
     WindowSettings* windows = session ? session->windowSettings() : nullptr;
@@ -244,7 +244,7 @@ void NetworkMapEditor::selectAndShow(uint32_t elementId) {
 string NetworkMapEditor::tooltipText(MapElementView* view) {
     if (!view || !mapDrawer)
         return string();
-    Config* config = mapDrawer->config();
+    Config* config = mapDrawer->mirrors().config();
     TemplateContext* templates = mapDrawer->templates();
     NetworkMapElement* element = view->getElement();
     if (DependencyView* arrow = view->asDependency()) {
@@ -268,20 +268,20 @@ string NetworkMapEditor::tooltipText(MapElementView* view) {
     }
     switch (MapItemType(element->itemType)) {
     case MapItemType::device: {
-        BaseObject* device = mapDrawer->deviceMirror() ? mapDrawer->deviceMirror()->find(element->itemID) : nullptr;
+        BaseObject* device = mapDrawer->mirrors().deviceMirror() ? mapDrawer->mirrors().deviceMirror()->find(element->itemID) : nullptr;
         if (!device || !templates)
             return string();
         return templates->devicesWithType()->substitute(config->mapDeviceTooltip, TemplateSubject(device));
     }
     case MapItemType::network: {
         BaseObject* network =
-            mapDrawer->networkMirror() ? mapDrawer->networkMirror()->find(element->itemID) : nullptr;
+            mapDrawer->mirrors().networkMirror() ? mapDrawer->mirrors().networkMirror()->find(element->itemID) : nullptr;
         if (!network || !templates)
             return string();
         return templates->networks()->substitute(config->mapNetworkTooltip, TemplateSubject(network));
     }
     case MapItemType::submap: {
-        BaseObject* submap = mapDrawer->mapMirror() ? mapDrawer->mapMirror()->find(element->itemID) : nullptr;
+        BaseObject* submap = mapDrawer->mirrors().mapMirror() ? mapDrawer->mirrors().mapMirror()->find(element->itemID) : nullptr;
         if (!submap || !templates)
             return string();
         return templates->netMaps()->substitute(config->mapSubmapTooltip, TemplateSubject(submap));

@@ -113,11 +113,11 @@ void NetworkMapEditor::addAt(const Point& view, MapItemType kind) {
     if (!mapDrawer || !session)
         return;
     Point at = boundedMapPoint(mapDrawer->unzoomed(view));
-    NetworkMap* shown = mapDrawer->getMap();
+    NetworkMap* shown = mapDrawer->mirrors().getMap();
     if (kind == MapItemType::staticItem) {
         // A static element is made here and opened in its editor; applying
         // it adds it to the map.
-        AMirror* elements = mapDrawer->elementMirror();
+        AMirror* elements = mapDrawer->mirrors().elementMirror();
         ObjectOpener* opener = getObjectOpener(session);
         if (!elements || !opener || !shown)
             return;
@@ -149,7 +149,7 @@ void NetworkMapEditor::addAt(const Point& view, MapItemType kind) {
 }
 
 void NetworkMapEditor::addLinkBetween(NodeView* from, NodeView* to) {
-    NetworkMap* shown = mapDrawer ? mapDrawer->getMap() : nullptr;
+    NetworkMap* shown = mapDrawer ? mapDrawer->mirrors().getMap() : nullptr;
     if (!shown || !mapEditorOffers(MapEditorServices::addLink))
         return;
     RefPtr<IBase> wizard =
@@ -183,7 +183,7 @@ void NetworkMapEditor::openSelection() {
             break;
         case MapItemType::submap: {
             // A submap opens in place of this map when the panel offers it.
-            BaseObject* submap = mapDrawer->mapMirror() ? mapDrawer->mapMirror()->find(element->itemID) : nullptr;
+            BaseObject* submap = mapDrawer->mirrors().mapMirror() ? mapDrawer->mirrors().mapMirror()->find(element->itemID) : nullptr;
             if (submap && replaceCallback) {
                 callReplace(submap, BaseObject::noId, this);
                 return;
@@ -191,7 +191,7 @@ void NetworkMapEditor::openSelection() {
             break;
         }
         case MapItemType::staticItem:
-            opener->openById(mapDrawer->elementMirror(), element->id, canvas);
+            opener->openById(mapDrawer->mirrors().elementMirror(), element->id, canvas);
             break;
         default:
             break;

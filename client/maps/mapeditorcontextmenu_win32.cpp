@@ -107,7 +107,7 @@ Device* MapEditorContextMenu::selectedDevice() {
     const vector<RefPtr<MapElementView>>& selection = drawer()->getSelection();
     if (selection.empty() || !selection[0]->asNode() || selection[0]->getElement()->itemType != MapItemType::device)
         return nullptr;
-    AMirror* devices = drawer()->deviceMirror();
+    AMirror* devices = drawer()->mirrors().deviceMirror();
     return devices ? static_cast<Device*>(devices->find(selection[0]->getElement()->itemID)) : nullptr;
 }
 
@@ -172,7 +172,7 @@ RefPtr<IMenu> MapEditorContextMenu::build() {
             addEntry(menu, menuSelectAdjacent, "Select Adjacent", 0, true);
         LinkView* link = only ? only->asLink() : nullptr;
         if (link && link->link && link->link->masteringType != LinkMasteringType::simple) {
-            AMirror* devices = drawer()->deviceMirror();
+            AMirror* devices = drawer()->mirrors().deviceMirror();
             uint32_t master = link->link->masterDevice;
             Device* router = nullptr;
             for (NodeView* end : {link->from.get(), link->to.get()})
@@ -268,7 +268,7 @@ void MapEditorContextMenu::run(const MenuChoice& choice) {
         if (selection.empty() || !selection[0]->asNode())
             break;
         uint32_t submap = selection[0]->getElement()->itemID;
-        AMirror* maps = drawer()->mapMirror();
+        AMirror* maps = drawer()->mirrors().mapMirror();
         if (maps && maps->find(submap))
             openPanelWindow(session, session->windowSettings(), getMainWindow(), submap);
         break;
@@ -281,7 +281,7 @@ void MapEditorContextMenu::run(const MenuChoice& choice) {
         break;
     case menuTorch: {
         LinkView* link = selection.size() == 1 ? selection[0]->asLink() : nullptr;
-        AMirror* devices = drawer()->deviceMirror();
+        AMirror* devices = drawer()->mirrors().deviceMirror();
         Device* device =
             link && link->link && devices ? static_cast<Device*>(devices->find(link->link->masterDevice)) : nullptr;
         if (device && mapEditorOffers(MapEditorServices::trafficMonitor))
@@ -315,7 +315,7 @@ void MapEditorContextMenu::openSettingsOf(bool appearance) {
         AMirror* mirror;
         vector<uint32_t> ids;
     };
-    AMirror* elements = drawer()->elementMirror();
+    AMirror* elements = drawer()->mirrors().elementMirror();
     Kind devices{appearance ? elements : getMirror<Device>(registry), {}};
     Kind networks{appearance ? elements : getMirror<Network>(registry), {}};
     Kind submaps{appearance ? elements : getMirror<NetworkMap>(registry), {}};

@@ -65,8 +65,8 @@ void MapEditorDiscovery::showNotice() {
 
 void MapEditorDiscovery::onDiscoverInfoChanged(ListChange code, BaseObject* object) {
     NetMapDrawer* drawer = editor ? editor->drawer() : nullptr;
-    AMirror* infos = drawer ? drawer->discoverInfoMirror() : nullptr;
-    NetworkMap* shown = drawer ? drawer->getMap() : nullptr;
+    AMirror* infos = drawer ? drawer->mirrors().discoverInfoMirror() : nullptr;
+    NetworkMap* shown = drawer ? drawer->mirrors().getMap() : nullptr;
     if (!editor || editor->isBusy() || !infos || !shown)
         return;
     vector<DiscoverInfo*> all;

@@ -31,7 +31,7 @@ Confirmer* confirmerOf(NetMapDrawer* drawer) {
 // holds, in selection order.
 vector<uint32_t> selectedElementIds(NetMapDrawer* drawer) {
     vector<uint32_t> ids;
-    AMirror* elements = drawer->elementMirror();
+    AMirror* elements = drawer->mirrors().elementMirror();
     for (const RefPtr<MapElementView>& view : drawer->getSelection()) {
         if (view->asDependency() || !elements)
             continue;
@@ -57,8 +57,8 @@ void removeSelection(NetMapDrawer* drawer, IBase* parent) {
     Confirmer* confirmer = confirmerOf(drawer);
     if (!confirmer || drawer->getSelection().empty())
         return;
-    AMirror* elements = drawer->elementMirror();
-    AMirror* devices = drawer->deviceMirror();
+    AMirror* elements = drawer->mirrors().elementMirror();
+    AMirror* devices = drawer->mirrors().deviceMirror();
     // Each dependent device once, however many of its arrows are selected.
     vector<RefPtr<Device>> changed;
     map<uint32_t, size_t> changedAt;
@@ -100,7 +100,7 @@ void removeSelection(NetMapDrawer* drawer, IBase* parent) {
 
 void copySelection(NetMapDrawer* drawer, IEnum* typeList) {
     Confirmer* confirmer = confirmerOf(drawer);
-    AMirror* elements = drawer ? drawer->elementMirror() : nullptr;
+    AMirror* elements = drawer ? drawer->mirrors().elementMirror() : nullptr;
     if (!confirmer || !elements)
         return;
     vector<uint32_t> ids = selectedElementIds(drawer);
@@ -117,7 +117,7 @@ bool canPaste(const string& strippedTypeName) {
 
 bool paste(NetMapDrawer* drawer, IEnum* typeList, const string& document) {
     Confirmer* confirmer = confirmerOf(drawer);
-    AMirror* elements = drawer ? drawer->elementMirror() : nullptr;
+    AMirror* elements = drawer ? drawer->mirrors().elementMirror() : nullptr;
     if (!confirmer || !elements)
         return false;
     RefPtr<ObjectListActions> actions = new ObjectListActions(elements, confirmer, typeList);
@@ -126,7 +126,7 @@ bool paste(NetMapDrawer* drawer, IEnum* typeList, const string& document) {
 
 void commitPositions(NetMapDrawer* drawer, const vector<uint32_t>& elementIds, IBase* parent, const Done& done) {
     Confirmer* confirmer = confirmerOf(drawer);
-    AMirror* elements = drawer ? drawer->elementMirror() : nullptr;
+    AMirror* elements = drawer ? drawer->mirrors().elementMirror() : nullptr;
     vector<RefPtr<BaseObject>> moved;
     for (uint32_t id : elementIds) {
         Point at;
@@ -174,8 +174,8 @@ void commitPositions(NetMapDrawer* drawer, const vector<uint32_t>& elementIds, I
 }
 
 RefPtr<RefCounted> sendLock(NetMapDrawer* drawer, bool locked, const Done& done) {
-    AMirror* maps = drawer ? drawer->mapMirror() : nullptr;
-    NetworkMap* shown = drawer ? drawer->getMap() : nullptr;
+    AMirror* maps = drawer ? drawer->mirrors().mapMirror() : nullptr;
+    NetworkMap* shown = drawer ? drawer->mirrors().getMap() : nullptr;
     if (!maps || !shown) {
         if (done)
             done(false, string());
@@ -199,7 +199,7 @@ RefPtr<RefCounted> sendLock(NetMapDrawer* drawer, bool locked, const Done& done)
 
 string addDependency(NetMapDrawer* drawer, NodeView* parentNode, NodeView* childNode, IBase* parent) {
     Confirmer* confirmer = confirmerOf(drawer);
-    AMirror* devices = drawer ? drawer->deviceMirror() : nullptr;
+    AMirror* devices = drawer ? drawer->mirrors().deviceMirror() : nullptr;
     if (!confirmer || !devices || !parentNode || !childNode)
         return string("Not connected.");
     if (!parentNode->isDeviceItem() || !childNode->isDeviceItem())
@@ -231,7 +231,7 @@ string addDependency(NetMapDrawer* drawer, NodeView* parentNode, NodeView* child
 }
 
 bool sendDeviceCommand(NetMapDrawer* drawer, Device* device, uint32_t command) {
-    AMirror* devices = drawer ? drawer->deviceMirror() : nullptr;
+    AMirror* devices = drawer ? drawer->mirrors().deviceMirror() : nullptr;
     if (!devices || !device)
         return false;
     return devices->request(command, AMirror::ReplyCallback(), device, true) != nullptr;

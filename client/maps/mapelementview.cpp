@@ -56,9 +56,9 @@ void MapElementView::cancelPicture() {
 }
 
 string MapElementView::getLabel() {
-    if (!drawer || !element || element->labelID == noId || !drawer->labelMirror())
+    if (!drawer || !element || element->labelID == noId || !drawer->mirrors().labelMirror())
         return string();
-    BaseObject* found = drawer->labelMirror()->find(element->labelID);
+    BaseObject* found = drawer->mirrors().labelMirror()->find(element->labelID);
     return found ? static_cast<Label*>(found)->expanded : string();
 }
 
@@ -328,7 +328,7 @@ void MapElementView::fillContent(cairo_t* cr, double height, bool selected) {
     uint32_t end = selected ? selectionEndColor : white;
     uint32_t color = getColor();
     drawnColor = color;
-    if (drawer && drawer->config()->mapGradients) {
+    if (drawer && drawer->mirrors().config()->mapGradients) {
         cairo_pattern_t* gradient = cairo_pattern_create_linear(0, -height / 2, 0, height / 2);
         addColorStop(gradient, 0, end);
         addColorStop(gradient, 1, color);

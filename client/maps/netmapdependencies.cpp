@@ -41,6 +41,7 @@ void NetMapDrawer::updateDependencies(NodeView* node, const vector<uint32_t>& ol
     for (uint32_t parent : newParents) {
         if (holds(oldParents, parent))
             continue;
+        AMirror* devices = mapMirrors.deviceMirror();
         Device* device = devices ? static_cast<Device*>(devices->find(parent)) : nullptr;
         if (!device) {
             addWaiting(node);

@@ -6,7 +6,6 @@
 #include "base/objectproperty.h"
 #include "client/framework/fontmanager.h"
 #include "client/framework/imagesurface.h"
-#include "client/session/routerrequests.h"
 #include "client/framework/picturecache.h"
 #include "client/framework/picturerendering.h"
 #include "client/framework/sessionservices.h"
@@ -16,8 +15,6 @@
 #include "client/session/clientsession.h"
 #include "common/config.h"
 #include "common/devicetypes.h"
-#include "common/mirrorrefresher.h"
-#include "common/mirrorregistry.h"
 #include "common/networktypes.h"
 #include "common/routertypes.h"
 #include "common/snmprowtypes.h"
@@ -90,7 +87,7 @@ NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId, const MapDraw
       pressHitView(false),
       session(session),
       mapId(mapId),
-      defaultConfig(new Config),
+      mapMirrors(session, mapId),
       backgroundAnswered(false),
       loading(true),
       zoom(100),
@@ -110,64 +107,50 @@ NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId, const MapDraw
     if (!pictureCache)
         pictureCache = new PictureCache;
     picturesRendered = subscribe(pictureCache->renderedEvent(), this, &NetMapDrawer::onPictureRendered);
-    MirrorRegistry* registry = session ? session->registry() : nullptr;
-    rootList = registry ? registry->rootList() : nullptr;
-    configs = getMirror<Config>(registry);
-    probes = getMirror<Probe>(registry);
-    deviceTypes = getMirror<DeviceType>(registry);
-    devices = getMirror<Device>(registry);
-    networks = getMirror<Network>(registry);
-    linkTypes = getMirror<LinkType>(registry);
-    links = getMirror<Link>(registry);
-    snmpInterfaces = getMirror<SnmpInterface>(registry);
-    zorvanixInterfaces = routerInterfaceMirror(registry);
-    labels = getMirror<Label>(registry);
-    discoverInfos = getMirror<DiscoverInfo>(registry);
-    maps = getMirror<NetworkMap>(registry);
-
-    refresher = createMirrorRefresher();
-    typedef void (NetMapDrawer::*Handler)(ListChange, BaseObject*);
-    auto queue = [this](AMirror* mirror, Handler handler) {
-        if (!mirror)
-            return;
-        refresher->add(mirror, handler ? EnumCallback([this, handler](ListChange code, BaseObject* object) {
-            RefPtr<NetMapDrawer> hold(this);
-            (this->*handler)(code, object);
-        })
-                                       : EnumCallback());
-    };
-    queue(rootList, nullptr);
-    queue(configs, &NetMapDrawer::onConfigChanged);
-    queue(probes, &NetMapDrawer::onProbeChanged);
-    queue(deviceTypes, &NetMapDrawer::onDeviceTypeChanged);
-    queue(devices, &NetMapDrawer::onDeviceChanged);
-    queue(networks, &NetMapDrawer::onNetworkChanged);
-    queue(linkTypes, &NetMapDrawer::onLinkTypeChanged);
-    queue(links, &NetMapDrawer::onLinkChanged);
-    queue(snmpInterfaces, &NetMapDrawer::onSnmpInterfaceChanged);
-    queue(zorvanixInterfaces, &NetMapDrawer::onZorvanixInterfaceChanged);
-    queue(labels, &NetMapDrawer::onLabelChanged);
-    queue(discoverInfos, &NetMapDrawer::onDiscoverInfo);
-    queue(maps, &NetMapDrawer::onMapChanged);
-    mirrorsListener = listenerOf(this, &NetMapDrawer::onMirrorsLoaded);
 }
 
 void NetMapDrawer::setUp() {
-    refresher->start(mirrorsListener);
+    typedef void (NetMapDrawer::*Handler)(ListChange, BaseObject*);
+    auto held = [this](Handler handler) {
+        return EnumCallback([this, handler](ListChange code, BaseObject* object) {
+            RefPtr<NetMapDrawer> hold(this);
+            (this->*handler)(code, object);
+        });
+    };
+    MapMirrorHandlers handlers;
+    handlers.onConfig = held(&NetMapDrawer::onConfigChanged);
+    handlers.onProbe = held(&NetMapDrawer::onProbeChanged);
+    handlers.onDeviceType = held(&NetMapDrawer::onDeviceTypeChanged);
+    handlers.onDevice = held(&NetMapDrawer::onDeviceChanged);
+    handlers.onNetwork = held(&NetMapDrawer::onNetworkChanged);
+    handlers.onLinkType = held(&NetMapDrawer::onLinkTypeChanged);
+    handlers.onLink = held(&NetMapDrawer::onLinkChanged);
+    handlers.onSnmpInterface = [this](ListChange code, BaseObject* object) {
+        RefPtr<NetMapDrawer> hold(this);
+        onInterfaceChanged(code, object, true);
+    };
+    handlers.onZorvanixInterface = [this](ListChange code, BaseObject* object) {
+        RefPtr<NetMapDrawer> hold(this);
+        onInterfaceChanged(code, object, false);
+    };
+    handlers.onLabel = held(&NetMapDrawer::onLabelChanged);
+    handlers.onDiscoverInfo = held(&NetMapDrawer::onDiscoverInfo);
+    handlers.onMap = held(&NetMapDrawer::onMapChanged);
+    handlers.onElement = held(&NetMapDrawer::onElementChanged);
+    handlers.onLoaded = [this] {
+        RefPtr<NetMapDrawer> hold(this);
+        onLoaded();
+    };
+    mapMirrors.load(handlers);
 }
 
 NetMapDrawer::~NetMapDrawer() {
     // No handler runs from here on, and no window hears of the views going.
     news = MapDrawerNews();
-    refresher = nullptr;
+    mapMirrors.stop();
     picturesRendered = nullptr;
     cancelBackground();
     removeAllViews();
-}
-
-Config* NetMapDrawer::config() const {
-    BaseObject* loaded = configs ? configs->next(nullptr) : nullptr;
-    return loaded ? static_cast<Config*>(loaded) : defaultConfig.get();
 }
 
 FileStore* NetMapDrawer::fileStore() const {
@@ -203,29 +186,8 @@ MapElementView* NetMapDrawer::findLabelView(uint32_t labelId) const {
 
 // ---- loading ----
 
-void NetMapDrawer::onMirrorsLoaded(IEvent*) {
-    if (!loading || elements || (refresher && refresher->waiting()))
-        return;
-    NetworkMap* found = maps ? static_cast<NetworkMap*>(maps->find(mapId)) : nullptr;
-    if (!found)
-        return;
-    netMap = found;
-    snapshot = new NetworkMap;
-    *snapshot = *found;
-    elements = getMirror<NetworkMapElement>(session ? session->registry() : nullptr);
-    if (!elements) {
-        onElementsLoaded(nullptr);
-        return;
-    }
-    refresher->add(elements, [this](ListChange code, BaseObject* object) {
-        RefPtr<NetMapDrawer> hold(this);
-        onElementChanged(code, object);
-    });
-    elementsListener = listenerOf(this, &NetMapDrawer::onElementsLoaded);
-    refresher->start(elementsListener);
-}
-
 void NetMapDrawer::createAllViews() {
+    AMirror* elements = mapMirrors.elementMirror();
     if (!elements)
         return;
     // Nodes first, so that every link finds its ends; each draw list keeps
@@ -241,8 +203,12 @@ void NetMapDrawer::createAllViews() {
         updateDependencies(entry.value, vector<uint32_t>());
 }
 
-void NetMapDrawer::onElementsLoaded(IEvent*) {
-    RefPtr<NetMapDrawer> hold(this);
+void NetMapDrawer::onLoaded() {
+    NetworkMap* netMap = mapMirrors.getMap();
+    if (netMap) {
+        snapshot = new NetworkMap;
+        *snapshot = *netMap;
+    }
     createAllViews();
     if (netMap && netMap->imageID != MapElementView::noId)
         requestBackground();
@@ -395,7 +361,7 @@ void NetMapDrawer::refreshAllViews() {
 void NetMapDrawer::rebuildInterfaceIndexes() {
     if (snmpIndexStale) {
         snmpIndex.clear();
-        if (snmpInterfaces) {
+        if (AMirror* snmpInterfaces = mapMirrors.snmpInterfaceMirror()) {
             for (BaseObject* at = snmpInterfaces->next(nullptr); at; at = snmpInterfaces->next(at)) {
                 SnmpInterface* iface = static_cast<SnmpInterface*>(at);
                 // The first in the mirror's order wins.
@@ -406,7 +372,7 @@ void NetMapDrawer::rebuildInterfaceIndexes() {
     }
     if (zorvanixIndexStale) {
         zorvanixIndex.clear();
-        if (zorvanixInterfaces) {
+        if (AMirror* zorvanixInterfaces = mapMirrors.zorvanixInterfaceMirror()) {
             for (BaseObject* at = zorvanixInterfaces->next(nullptr); at; at = zorvanixInterfaces->next(at)) {
                 ZorvanixInterface* iface = static_cast<ZorvanixInterface*>(at);
                 zorvanixIndex.insert(InterfaceKey{iface->deviceID, iface->oid, 0}, iface);
@@ -417,10 +383,11 @@ void NetMapDrawer::rebuildInterfaceIndexes() {
 }
 
 bool NetMapDrawer::snmpKeyOf(Link* link, InterfaceKey& key) {
+    AMirror* devices = mapMirrors.deviceMirror();
     Device* device = devices ? static_cast<Device*>(devices->find(link->masterDevice)) : nullptr;
     if (!device || device->addresses.empty())
         return false;
-    uint32_t agent = device->agentID == MapElementView::noId ? config()->agentID : device->agentID;
+    uint32_t agent = device->agentID == MapElementView::noId ? mapMirrors.config()->agentID : device->agentID;
     key = InterfaceKey{agent, device->addresses[0], link->masterInterface};
     return true;
 }
@@ -546,7 +513,8 @@ void NetMapDrawer::onDeviceChanged(ListChange code, BaseObject* object) {
         view->setDevice(device);
         if (device->typeID != view->deviceTypeId) {
             view->deviceTypeId = device->typeID;
-            view->setDeviceType(deviceTypes ? static_cast<DeviceType*>(deviceTypes->find(device->typeID)) : nullptr);
+            AMirror* types = mapMirrors.deviceTypeMirror();
+            view->setDeviceType(types ? static_cast<DeviceType*>(types->find(device->typeID)) : nullptr);
         }
         view->relabel();
         repaintView(view, false);
@@ -592,7 +560,8 @@ void NetMapDrawer::onLinkChanged(ListChange code, BaseObject* object) {
     view->link = link;
     if (link->typeID != view->linkTypeId) {
         view->linkTypeId = link->typeID;
-        view->linkType = linkTypes ? static_cast<LinkType*>(linkTypes->find(link->typeID)) : nullptr;
+        AMirror* types = mapMirrors.linkTypeMirror();
+        view->linkType = types ? static_cast<LinkType*>(types->find(link->typeID)) : nullptr;
     }
     MapElementLook before = view->shownLook();
     Rect old = viewArea(view, false);
@@ -641,14 +610,6 @@ void NetMapDrawer::onInterfaceChanged(ListChange code, BaseObject* iface, bool s
     }
 }
 
-void NetMapDrawer::onSnmpInterfaceChanged(ListChange code, BaseObject* object) {
-    onInterfaceChanged(code, object, true);
-}
-
-void NetMapDrawer::onZorvanixInterfaceChanged(ListChange code, BaseObject* object) {
-    onInterfaceChanged(code, object, false);
-}
-
 void NetMapDrawer::onLabelChanged(ListChange, BaseObject* object) {
     // Also while loading: the views that exist read their labels anew.
     if (!object)
@@ -663,12 +624,7 @@ void NetMapDrawer::onDiscoverInfo(ListChange code, BaseObject* object) {
 }
 
 void NetMapDrawer::onMapChanged(ListChange code, BaseObject* object) {
-    if (loading) {
-        if (!elements)
-            onMirrorsLoaded(nullptr);
-        return;
-    }
-    if (!object || code == ListChange::moved || code == ListChange::reset)
+    if (loading || !object || code == ListChange::moved || code == ListChange::reset)
         return;
     for (const RefPtr<NodeView>& node : nodeList) {
         NetworkMapElement* element = node->getElement();
@@ -694,7 +650,7 @@ void NetMapDrawer::onMapChanged(ListChange code, BaseObject* object) {
     furthestKnown = false;
     if (news.onMapSettingsChanged)
         news.onMapSettingsChanged();
-    if (netMap->imageID == MapElementView::noId) {
+    if (mapMirrors.getMap()->imageID == MapElementView::noId) {
         cancelBackground();
         background = nullptr;
         backgroundRendering = nullptr;

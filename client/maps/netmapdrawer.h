@@ -1,11 +1,10 @@
 #pragma once
-// One network map drawn with live status. The drawer loads the mirrors its
-// views read, then the map's elements, and turns each into a view
-// (NodeView, LinkView; DependencyView from the devices' "parentIDs"). It
-// follows the server's pushes and turns each into the smallest repaint it
-// can: the bounds of the views concerned, told through invalidateRect; only
-// a change of the map's settings, the configuration or the zoom repaints
-// everything. It keeps the view state every map window shares: zoom,
+// One network map drawn with live status. The drawer turns the map's
+// elements into views (NodeView, LinkView; DependencyView from the devices'
+// "parentIDs") once its mirrors (MapMirrors) loaded them, and each push
+// they tell into the smallest repaint it can: the bounds of the views
+// concerned, told through invalidateRect; only a change of the map's
+// settings, the configuration or the zoom repaints everything. It keeps the view state every map window shares: zoom,
 // scroll position, layer (MapLayer),
 // selection, rubber band and the add-link line.
 //
@@ -23,6 +22,7 @@
 #include "client/framework/drawcontext.h"
 #include "client/maps/mapelementview.h"
 #include "client/maps/maphitgrid.h"
+#include "client/maps/mapmirrors.h"
 #include "core/make.h"
 #include "core/map.h"
 #include "core/refptr.h"
@@ -36,11 +36,9 @@
 #define MAP_LAYER_VALUES(row) row(links, 0, "links") row(dependencies, 1, "dependencies")
 VALUE_SET(MapLayer, mapLayerChoices, MAP_LAYER_VALUES)
 
-class AMirror;
 class BaseObject;
 class CachedPicture;
 class ClientSession;
-class Config;
 class DependencyView;
 class Device;
 class FileStore;
@@ -49,7 +47,6 @@ class FontManager;
 class ImageSurface;
 class Link;
 class LinkView;
-class MirrorRefresher;
 class NetworkMap;
 class NetworkMapElement;
 class NodeView;
@@ -139,8 +136,8 @@ public:
     // setUp loads the mirrors: loaded ones answer at once, so the news are
     // given before.
     NetMapDrawer(ClientSession* session, uint32_t mapId, const MapDrawerNews& news = MapDrawerNews());
-    // Cancels the background download; releases views, mirrors and the
-    // refresher.
+    // Cancels the background download; stops following the mirrors and
+    // releases the views.
     ~NetMapDrawer() override;
 
     void draw(cairo_t* cr, const Point& size) override;
@@ -197,11 +194,12 @@ public:
 
     // What the views read.
     ClientSession* getSession() const { return session; }
-    // The server configuration (its defaults while none is loaded).
-    Config* config() const;
-    // The map's settings as found (null before).
+    // The lists the views read, and the map's row.
+    const MapMirrors& mirrors() const { return mapMirrors; }
+    // The map's settings as the views draw by them: its row when its
+    // elements loaded, then each change of what the map draws by (null
+    // before).
     NetworkMap* settings() const { return snapshot; }
-    NetworkMap* getMap() const { return netMap; }
     uint32_t getMapId() const { return mapId; }
     int getZoom() const { return zoom; }
     MapLayer getLayer() const { return layer; }
@@ -209,17 +207,6 @@ public:
     PictureCache* pictures() const { return pictureCache; }
     FileStore* fileStore() const;
     TemplateContext* templates() const;
-    AMirror* deviceMirror() const { return devices; }
-    AMirror* deviceTypeMirror() const { return deviceTypes; }
-    AMirror* networkMirror() const { return networks; }
-    AMirror* mapMirror() const { return maps; }
-    AMirror* linkMirror() const { return links; }
-    AMirror* linkTypeMirror() const { return linkTypes; }
-    AMirror* labelMirror() const { return labels; }
-    AMirror* configMirror() const { return configs; }
-    AMirror* discoverInfoMirror() const { return discoverInfos; }
-    // The "Network Map Element" mirror, once the map was found.
-    AMirror* elementMirror() const { return elements; }
     NodeView* findNode(uint32_t elementId) const;
     LinkView* findLink(uint32_t elementId) const;
     // The node views by element id, then the link views by element id.
@@ -326,15 +313,12 @@ protected:
     void onNetworkChanged(ListChange code, BaseObject* object);
     void onLinkTypeChanged(ListChange code, BaseObject* object);
     void onLinkChanged(ListChange code, BaseObject* object);
-    void onSnmpInterfaceChanged(ListChange code, BaseObject* object);
-    void onZorvanixInterfaceChanged(ListChange code, BaseObject* object);
     void onInterfaceChanged(ListChange code, BaseObject* iface, bool snmp);
     void onLabelChanged(ListChange code, BaseObject* object);
     void onDiscoverInfo(ListChange code, BaseObject* object);
     void onMapChanged(ListChange code, BaseObject* object);
     void onElementChanged(ListChange code, BaseObject* object);
-    void onMirrorsLoaded(IEvent* event);
-    void onElementsLoaded(IEvent* event);
+    void onLoaded();
 
     // Views.
     void createAllViews();
@@ -386,26 +370,8 @@ protected:
 
     RefPtr<ClientSession> session;
     uint32_t mapId;
-    RefPtr<NetworkMap> netMap;
+    MapMirrors mapMirrors;
     RefPtr<NetworkMap> snapshot;
-    RefPtr<AMirror> rootList;
-    RefPtr<AMirror> configs;
-    RefPtr<AMirror> probes;
-    RefPtr<AMirror> deviceTypes;
-    RefPtr<AMirror> devices;
-    RefPtr<AMirror> networks;
-    RefPtr<AMirror> linkTypes;
-    RefPtr<AMirror> links;
-    RefPtr<AMirror> snmpInterfaces;
-    RefPtr<AMirror> zorvanixInterfaces;
-    RefPtr<AMirror> labels;
-    RefPtr<AMirror> discoverInfos;
-    RefPtr<AMirror> maps;
-    RefPtr<AMirror> elements;
-    RefPtr<MirrorRefresher> refresher;
-    RefPtr<EventListener> mirrorsListener;
-    RefPtr<EventListener> elementsListener;
-    RefPtr<Config> defaultConfig;
     RefPtr<FontManager> fontManager;
     RefPtr<PictureCache> pictureCache;
 

@@ -111,7 +111,8 @@ Point NetMapDrawer::contentSize() {
 
 void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
     RefPtr<NetMapDrawer> hold(this);
-    Config* settings = config();
+    Config* settings = mapMirrors.config();
+    NetworkMap* netMap = mapMirrors.getMap();
     cairo_set_antialias(cr, settings->mapAntialiasedGeometry ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     uint32_t backgroundColor = !netMap                      ? 0xFFFFFF
                                : netMap->useBackgroundColor ? netMap->backgroundColor
@@ -278,6 +279,7 @@ void NetMapDrawer::drawBackground(cairo_t* cr, const Point& size) {
     if (!background || !background->picture() || !backgroundNote.empty())
         return;
     Point tile = zoomed(backgroundZoomless);
+    NetworkMap* netMap = mapMirrors.getMap();
     if (tile.x <= 0 || tile.y <= 0)
         return;
     Point wanted = boundedRendering(tile);
@@ -334,6 +336,7 @@ void NetMapDrawer::onPictureRendered(IEvent*) {
 void NetMapDrawer::requestBackground() {
     cancelBackground();
     FileStore* store = fileStore();
+    NetworkMap* netMap = mapMirrors.getMap();
     if (!netMap || netMap->imageID == MapElementView::noId || !store)
         return;
     if (!backgroundLoaded)
@@ -354,6 +357,7 @@ void NetMapDrawer::onBackgroundLoaded(FileTransferEvent* result) {
         return;
     backgroundTransfer = nullptr;
     backgroundAnswered = true;
+    NetworkMap* netMap = mapMirrors.getMap();
     background = nullptr;
     backgroundRendering = nullptr;
     backgroundRenderedFor = Point();
@@ -369,8 +373,9 @@ void NetMapDrawer::onBackgroundLoaded(FileTransferEvent* result) {
         if (natural.x <= 0 || natural.y <= 0)
             backgroundNote = "The map's background picture " + backgroundName +
                              " is not shown: " + background->loadProblem();
-        auto side = [this](int64_t length) {
-            int64_t scaled = length * int64_t(netMap->imageScale) / 100;
+        uint32_t scale = netMap->imageScale;
+        auto side = [scale](int64_t length) {
+            int64_t scaled = length * int64_t(scale) / 100;
             return int(scaled > mapCoordinateLimit ? mapCoordinateLimit : scaled);
         };
         backgroundZoomless = Point(side(natural.x), side(natural.y));

@@ -258,7 +258,7 @@ void NetworkMapEditor::setAsideCallback(EventListener* callback) {
 }
 
 void NetworkMapEditor::askForOverview() {
-    NetworkMap* loaded = mapDrawer && !mapDrawer->isLoading() ? mapDrawer->getMap() : nullptr;
+    NetworkMap* loaded = mapDrawer && !mapDrawer->isLoading() ? mapDrawer->mirrors().getMap() : nullptr;
     if (!embedded && loaded)
         callAside(loaded);
 }
@@ -276,7 +276,7 @@ void NetworkMapEditor::invalidateCanvas(const Rect& rect) {
 
 void NetworkMapEditor::onLoaded() {
     RefPtr<NetworkMapEditor> hold(this);
-    NetworkMap* loaded = mapDrawer ? mapDrawer->getMap() : nullptr;
+    NetworkMap* loaded = mapDrawer ? mapDrawer->mirrors().getMap() : nullptr;
     if (loaded && !lockRequest) {
         lockShown = loaded->locked;
         showLocked();
@@ -284,8 +284,8 @@ void NetworkMapEditor::onLoaded() {
     if (loaded)
         viewport.zoomFromMap(int(loaded->defaultZoom));
     // The discovery of a server's first connection, once.
-    Config* settings = mapDrawer ? mapDrawer->config() : nullptr;
-    AMirror* configs = mapDrawer ? mapDrawer->configMirror() : nullptr;
+    Config* settings = mapDrawer ? mapDrawer->mirrors().config() : nullptr;
+    AMirror* configs = mapDrawer ? mapDrawer->mirrors().configMirror() : nullptr;
     if (!embedded && settings && configs && configs->find(settings->id) && settings->firstConnection &&
         mapEditorOffers(MapEditorServices::discover)) {
         RefPtr<Config> changed = static_cast<Config*>(configs->createObject().get());
@@ -314,7 +314,7 @@ void NetworkMapEditor::onSelectionChanged() {
 }
 
 void NetworkMapEditor::onMapSettingsChanged() {
-    NetworkMap* shown = mapDrawer ? mapDrawer->getMap() : nullptr;
+    NetworkMap* shown = mapDrawer ? mapDrawer->mirrors().getMap() : nullptr;
     if (!shown)
         return;
     if (!lockRequest) {

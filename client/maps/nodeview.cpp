@@ -108,14 +108,14 @@ T* findIn(AMirror* mirror, uint32_t id) {
 NodeView::NodeView(NetMapDrawer* drawer, NetworkMapElement* element)
     : MapElementView(drawer, element), visited(false), deviceTypeId(noId), waitingParents(0) {
     if (element->itemType == MapItemType::device) {
-        device = findIn<Device>(drawer->deviceMirror(), element->itemID);
+        device = findIn<Device>(drawer->mirrors().deviceMirror(), element->itemID);
         if (device) {
             parents = device->parentIDs;
             deviceTypeId = device->typeID;
-            deviceType = findIn<DeviceType>(drawer->deviceTypeMirror(), deviceTypeId);
+            deviceType = findIn<DeviceType>(drawer->mirrors().deviceTypeMirror(), deviceTypeId);
         }
     } else if (element->itemType == MapItemType::submap) {
-        submap = findIn<NetworkMap>(drawer->mapMirror(), element->itemID);
+        submap = findIn<NetworkMap>(drawer->mirrors().mapMirror(), element->itemID);
     }
     position = elementPosition();
     relabel();
@@ -174,13 +174,13 @@ string NodeView::getLabel() {
     if (!drawer)
         return string();
     NetworkMap* map = drawer->settings();
-    Config* config = drawer->config();
+    Config* config = drawer->mirrors().config();
     TemplateContext* templates = drawer->templates();
     string text;
     switch (MapItemType(element->itemType)) {
     case MapItemType::device:
         if (!device)
-            return string(removed ? removedLabel : notRead(drawer->deviceMirror()) ? notReadLabel : unknownLabel);
+            return string(removed ? removedLabel : notRead(drawer->mirrors().deviceMirror()) ? notReadLabel : unknownLabel);
         text = MapElementView::getLabel();
         if (templates)
             text = templates->devicesWithType()->substitute(text, TemplateSubject(device.get()));
@@ -189,9 +189,9 @@ string NodeView::getLabel() {
         string pattern = element->itemUseLabel             ? element->name
                          : map && map->useNetworkLabel ? map->networkLabel
                                                         : config->mapNetworkLabel;
-        BaseObject* network = findIn<BaseObject>(drawer->networkMirror(), element->itemID);
+        BaseObject* network = findIn<BaseObject>(drawer->mirrors().networkMirror(), element->itemID);
         if (!network)
-            return string(notRead(drawer->networkMirror()) ? notReadLabel : unknownLabel);
+            return string(notRead(drawer->mirrors().networkMirror()) ? notReadLabel : unknownLabel);
         text = templates ? templates->networks()->substitute(pattern, TemplateSubject(network)) : pattern;
         break;
     }
@@ -200,7 +200,7 @@ string NodeView::getLabel() {
                          : map && map->useSubmapLabel ? map->submapLabel
                                                        : config->mapSubmapLabel;
         if (!submap)
-            return string(notRead(drawer->mapMirror()) ? notReadLabel : unknownLabel);
+            return string(notRead(drawer->mirrors().mapMirror()) ? notReadLabel : unknownLabel);
         text = templates ? templates->netMaps()->substitute(pattern, TemplateSubject(submap.get())) : pattern;
         break;
     }
@@ -221,7 +221,7 @@ uint32_t NodeView::getShape() {
     if (!look || !drawer)
         return 0;
     NetworkMap* map = drawer->settings();
-    return map && map->*look->useShape ? map->*look->shape : drawer->config()->*look->configShape;
+    return map && map->*look->useShape ? map->*look->shape : drawer->mirrors().config()->*look->configShape;
 }
 
 RefPtr<ScaledFont> NodeView::getFont() {
@@ -231,14 +231,14 @@ RefPtr<ScaledFont> NodeView::getFont() {
     if (!look || !drawer)
         return nullptr;
     NetworkMap* map = drawer->settings();
-    return fontOf(map && map->*look->useFont ? map->*look->font : drawer->config()->*look->configFont);
+    return fontOf(map && map->*look->useFont ? map->*look->font : drawer->mirrors().config()->*look->configFont);
 }
 
 uint32_t NodeView::getColor() {
     if (!drawer)
         return noColor;
     NetworkMap* map = drawer->settings();
-    Config* config = drawer->config();
+    Config* config = drawer->mirrors().config();
     switch (MapItemType(element->itemType)) {
     case MapItemType::device:
         if (const StatusColors* colors = device ? colorsOf(device->status) : nullptr)

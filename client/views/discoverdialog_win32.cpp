@@ -43,7 +43,7 @@ const int objectSetRows = 10;
 DiscoverDialog* DiscoverDialog::open(ClientSession* session, NetworkMapEditor* editor, NetworkMap* map,
                                      bool firstConnection) {
     NetMapDrawer* drawer = editor ? editor->drawer() : nullptr;
-    if (!session || !drawer || !map || !drawer->mapMirror())
+    if (!session || !drawer || !map || !drawer->mirrors().mapMirror())
         return nullptr;
     RefPtr<TopWindow> frame =
         createTopWindow(editor->canvasWindow(), "Device Discovery", nullptr, 0, 0, false, Point());
@@ -157,7 +157,7 @@ IBase* DiscoverDialog::getIface(uint32_t number) {
 
 bool DiscoverDialog::discover() {
     NetMapDrawer* drawer = editor ? editor->drawer() : nullptr;
-    AMirror* maps = drawer ? drawer->mapMirror() : nullptr;
+    AMirror* maps = drawer ? drawer->mirrors().mapMirror() : nullptr;
     if (!maps || !form->apply(false))
         return false;
     sent = maps->request(commandDiscover, AMirror::ReplyCallback(), discovery, false);

@@ -232,7 +232,7 @@ TEST_CASE("Lock sends the map changed each time; a locked map neither drags nor 
     REQUIRE(office.waitApplied(1));
     std::vector<Applied> sent = office.applied();
     CHECK((sent[0].cmd == 4 && sent[0].type == mapEditorMapType && sent[0].id == officeMap));
-    CHECK(office.drawer->getMap()->locked);
+    CHECK(office.drawer->mirrors().getMap()->locked);
     CHECK(editor->isLocked());
     CHECK(editor->toolbar()->isItemDown(NetworkMapEditor::itemLock));
 
@@ -257,7 +257,7 @@ TEST_CASE("Lock sends the map changed each time; a locked map neither drags nor 
     REQUIRE(office.waitApplied(2));
     sent = office.applied();
     CHECK((sent[1].cmd == 4 && sent[1].type == mapEditorMapType && sent[1].id == officeMap));
-    CHECK_FALSE(office.drawer->getMap()->locked);
+    CHECK_FALSE(office.drawer->mirrors().getMap()->locked);
     CHECK_FALSE(editor->toolbar()->isItemDown(NetworkMapEditor::itemLock));
 }
 
@@ -725,7 +725,7 @@ TEST_CASE("element tooltips: the configuration's templates for devices, the stat
     NetworkMapEditor* editor = office.editor;
     NetMapDrawer* drawer = office.drawer;
     CHECK(editor->tooltipText(office.node(staticNode)) == "Static Wiring closet");
-    Config* config = drawer->config();
+    Config* config = drawer->mirrors().config();
     CHECK(editor->tooltipText(office.node(routerNode)) ==
           drawer->templates()->devicesWithType()->substitute(config->mapDeviceTooltip,
                                                              TemplateSubject(office.device(routerDevice))));

@@ -56,14 +56,14 @@ TEST_CASE("a status push repaints its node alone, a moved element its old and ne
     map.change("Device", node->device->id,
                [](Message& fields) { fields.setU32("status", uint32_t(DeviceStatus::down)); });
     REQUIRE(node->device->status == DeviceStatus::down);
-    CHECK(node->getColor() == drawer->config()->mapDownCompleteColor);
+    CHECK(node->getColor() == drawer->mirrors().config()->mapDownCompleteColor);
     CHECK(!drawer->invalidated.empty());
     CHECK(!drawer->repaintedAll());
     CHECK(drawer->repaintedArea() == reported(drawer, before));
     // The new colour is in the frame: halfway down the gradient from white.
     TestImage frame = frameOf(drawer, Point(800, 600));
     CHECK(pixelDistance(frame.at(node->getBounds().left + 2, node->getPosition().y),
-                        pixelOf(blendColor(0xFFFFFF, drawer->config()->mapDownCompleteColor, 50))) <= 8);
+                        pixelOf(blendColor(0xFFFFFF, drawer->mirrors().config()->mapDownCompleteColor, 50))) <= 8);
 
     // The map's counters follow every status change: no repaint.
     drawer->invalidated.clear();

@@ -134,8 +134,8 @@ TEST_CASE("every shape in every device status, with and without gradients, as go
     REQUIRE(down);
     down->prepare();
     CHECK(down->getLabelText() == "down");
-    CHECK(down->getColor() == drawer->config()->mapDownCompleteColor);
-    CHECK(drawer->findNode(700)->getColor() == drawer->config()->mapUnknownColor);
+    CHECK(down->getColor() == drawer->mirrors().config()->mapDownCompleteColor);
+    CHECK(drawer->findNode(700)->getColor() == drawer->mirrors().config()->mapUnknownColor);
     CHECK_PICTURE(frameOf(drawer, Point(620, 580)), "map-shapes-gradients");
 
     // Without gradients the fill is halfway between the colour and white; a
@@ -143,7 +143,7 @@ TEST_CASE("every shape in every device status, with and without gradients, as go
     drawer->invalidated.clear();
     map.change("Server Configuration", map.session->getConfig()->id,
                [](Message& fields) { fields.setBool("mapGradients", false); });
-    CHECK(!drawer->config()->mapGradients);
+    CHECK(!drawer->mirrors().config()->mapGradients);
     CHECK(drawer->repaintedAll());
     Point at = down->getPosition();
     drawer->selectAt(drawer->findNode(700 + 1 * 8)->getPosition());
@@ -154,7 +154,7 @@ TEST_CASE("every shape in every device status, with and without gradients, as go
     CHECK(pixelDistance(flat.at(bounds.left + 3, at.y), pixelOf(blendColor(0x0606FF, 0xFFFFFF, 50))) <= 2);
     NodeView* selected = drawer->findNode(700 + 1 * 8);
     CHECK(pixelDistance(flat.at(selected->getBounds().left + 3, selected->getPosition().y),
-                        pixelOf(blendColor(drawer->config()->mapUpColor, 0xC04040, 50))) <= 2);
+                        pixelOf(blendColor(drawer->mirrors().config()->mapUpColor, 0xC04040, 50))) <= 2);
 }
 
 TEST_CASE("networks, submaps, static items and links in their styles, loads and label boxes") {
@@ -175,9 +175,9 @@ TEST_CASE("networks, submaps, static items and links in their styles, loads and 
     CHECK(note->getLabelText() == "note\r\ntwo lines");
     // A network and a static item have one colour; a submap is coloured by
     // its map's status (3: down).
-    CHECK(network->getColor() == drawer->config()->mapNetworkColor);
-    CHECK(note->getColor() == drawer->config()->mapStaticColor);
-    CHECK(submap->getColor() == drawer->config()->mapSubmapDownCompleteColor);
+    CHECK(network->getColor() == drawer->mirrors().config()->mapNetworkColor);
+    CHECK(note->getColor() == drawer->mirrors().config()->mapStaticColor);
+    CHECK(submap->getColor() == drawer->mirrors().config()->mapSubmapDownCompleteColor);
 
     // The uplink is bound to the SNMP interface of its master device: its
     // load is the larger rate against the link's own speed, 500 of 1000.
@@ -186,7 +186,7 @@ TEST_CASE("networks, submaps, static items and links in their styles, loads and 
     uplink->prepare();
     CHECK(uplink->snmpInterface);
     CHECK(uplink->loadPercent() == 50);
-    CHECK(uplink->lineColor() == blendColor(drawer->config()->mapLinkColor, drawer->config()->mapLinkFullColor, 50));
+    CHECK(uplink->lineColor() == blendColor(drawer->mirrors().config()->mapLinkColor, drawer->mirrors().config()->mapLinkFullColor, 50));
     CHECK(uplink->getLabelText() == "ether2");
     CHECK(!uplink->getLabelBoxBounds().isEmpty());
     CHECK_PICTURE(frameOf(drawer, Point(420, 380)), "map-items-links");
@@ -211,7 +211,7 @@ TEST_CASE("networks, submaps, static items and links in their styles, loads and 
         fields.setU64("outOctetsRate", 0);
     });
     CHECK(uplink->loadPercent() == 0);
-    CHECK(uplink->lineColor() == drawer->config()->mapLinkColor);
+    CHECK(uplink->lineColor() == drawer->mirrors().config()->mapLinkColor);
 }
 
 TEST_CASE("dependency arrows straight and curved along the links, as golden pictures") {
@@ -223,7 +223,7 @@ TEST_CASE("dependency arrows straight and curved along the links, as golden pict
     RecordingDrawer* drawer = map.drawer;
     REQUIRE(drawer->dependencyViews().size() == 6);
     drawer->setLayer(MapLayer::dependencies);
-    CHECK(drawer->config()->mapDepStyle == 1);
+    CHECK(drawer->mirrors().config()->mapDepStyle == 1);
     CHECK_PICTURE(frameOf(drawer, Point(560, 360)), "map-arrows-curved");
     map.change("Server Configuration", map.session->getConfig()->id,
                [](Message& fields) { fields.setU32("mapDepStyle", 0); });

@@ -43,6 +43,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <string>
@@ -63,6 +64,12 @@ void printTimes(const char* what, const std::vector<double>& times) {
     printf("  %s: median %.2f ms (%.2f-%.2f), %zu runs\n", what, benchMedian(times) * 1e3,
            *std::min_element(times.begin(), times.end()) * 1e3, *std::max_element(times.begin(), times.end()) * 1e3,
            times.size());
+}
+
+double threadSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // Paints what the last step made invalid, now.
@@ -158,13 +165,18 @@ int measure(uint16_t port) {
     const int zoomRuns = profiling ? 50 : 5;
     for (int run = 0; run < zoomRuns; ++run) {
         std::vector<double> zooms;
+        // The GUI thread's own processor time in each step, which the load
+        // does not stretch.
+        std::vector<double> ran;
         for (int round = 0; round < 2; ++round)
             for (int step : steps) {
                 double begin = wallSeconds();
+                double beganRunning = threadSeconds();
                 editor->zoomStep(step, middle);
                 paintNow(editor);
                 double painted = wallSeconds();
                 zooms.push_back(painted - begin);
+                ran.push_back(threadSeconds() - beganRunning);
                 runUntil([&] { return !editor->scrollBarsPending(); }, 5000);
                 RedrawWindow(frame->getWindow()->getHandle(), nullptr, nullptr,
                              RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
@@ -173,6 +185,7 @@ int measure(uint16_t port) {
         char what[80];
         snprintf(what, sizeof what, "run %d (load %.1f): one zoom step to its repaint", run + 1, benchLoadAverage());
         printTimes(what, zooms);
+        printTimes("  the GUI thread's own processor time in a step", ran);
         runMedians.push_back(benchMedian(zooms));
     }
     printTimes("then the scroll bars set and painted", bars);

@@ -70,8 +70,8 @@ ObjectInterface* benchItemInterface() {
 // Answers nothing: the bench hands the replies to the mirror itself.
 class SilentChannel : public MirrorChannel {
 public:
-    RefPtr<RefCounted> request(Message&, const Callback&) override { return new RefCounted; }
-    RefPtr<RefCounted> addTypeHandler(uint32_t, const Callback&) override { return new RefCounted; }
+    RefPtr<Request> request(Message&, const Callback&) override { return new Request; }
+    RefPtr<Request> addTypeHandler(uint32_t, const Callback&) override { return new Request; }
 };
 
 Message objectMessage(uint32_t id, uint32_t status) {

@@ -117,7 +117,7 @@ struct ServerProcess : BenchServer {
 class RecordingChannel : public MirrorChannel {
 public:
     explicit RecordingChannel(MirrorChannel* inner) : inner(inner) {}
-    RefPtr<RefCounted> request(Message& message, const Callback& callback) override {
+    RefPtr<Request> request(Message& message, const Callback& callback) override {
         Callback forward = callback;
         std::vector<string>* kept = &pages;
         bool page = message.getU32("sys-cmd", 0) == AMirror::commandGetAll;
@@ -130,7 +130,7 @@ public:
             forward(reply);
         });
     }
-    RefPtr<RefCounted> addTypeHandler(uint32_t type, const Callback& callback) override {
+    RefPtr<Request> addTypeHandler(uint32_t type, const Callback& callback) override {
         Callback forward = callback;
         std::vector<Message>* kept = &pushes;
         return inner->addTypeHandler(type, [forward, kept](const Message& push) {
@@ -148,8 +148,8 @@ public:
 // Answers nothing: the replay hands the pages to the mirror itself.
 class SilentChannel : public MirrorChannel {
 public:
-    RefPtr<RefCounted> request(Message&, const Callback&) override { return new RefCounted; }
-    RefPtr<RefCounted> addTypeHandler(uint32_t, const Callback&) override { return new RefCounted; }
+    RefPtr<Request> request(Message&, const Callback&) override { return new Request; }
+    RefPtr<Request> addTypeHandler(uint32_t, const Callback&) override { return new Request; }
 };
 
 ObjectInterface* benchOrderedRowInterface();
@@ -184,12 +184,12 @@ ObjectInterface* benchOrderedRowInterface() {
 class CountingChannel : public MirrorChannel {
 public:
     explicit CountingChannel(MirrorChannel* inner) : inner(inner), pageRequests(0), pushes(0) {}
-    RefPtr<RefCounted> request(Message& message, const Callback& callback) override {
+    RefPtr<Request> request(Message& message, const Callback& callback) override {
         if (message.getU32("sys-cmd", 0) == AMirror::commandGetAll)
             ++pageRequests;
         return inner->request(message, callback);
     }
-    RefPtr<RefCounted> addTypeHandler(uint32_t type, const Callback& callback) override {
+    RefPtr<Request> addTypeHandler(uint32_t type, const Callback& callback) override {
         Callback forward = callback;
         size_t* counted = &pushes;
         return inner->addTypeHandler(type, [forward, counted](const Message& push) {

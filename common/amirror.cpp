@@ -244,7 +244,7 @@ void AMirror::requestSettlePage(uint32_t first) {
     ++pages;
     ++settlePages;
     ++settleWaiting;
-    RefPtr<RefCounted> handle =
+    RefPtr<Request> handle =
         link->request(message, [this, first](const Message& reply) { onSettlePage(reply, first); });
     settleRequests.push_back(handle);
 }
@@ -741,7 +741,7 @@ void AMirror::loadPush(const Message& push) {
     placeBefore(objectId, object, nextId);
 }
 
-RefPtr<RefCounted> AMirror::request(uint32_t command, const ReplyCallback& callback, BaseObject* object,
+RefPtr<Request> AMirror::request(uint32_t command, const ReplyCallback& callback, BaseObject* object,
                                     bool undoable, uint32_t saveMask) {
     if (!link)
         return nullptr;

@@ -37,6 +37,7 @@
 #include "base/function.h"
 #include "base/message.h"
 #include "base/propertytype.h"
+#include "base/request.h"
 #include "base/timerslot.h"
 #include "common/amap.h"
 #include "common/mirrorchannel.h"
@@ -85,8 +86,8 @@ public:
     // with SAVE_CHANGED only what changed since the object's snapshot).
     // Null (nothing sent) without a channel. Releasing the handle before the
     // reply cancels the callback.
-    [[nodiscard]] RefPtr<RefCounted> request(uint32_t command, const ReplyCallback& callback, BaseObject* object,
-                                             bool undoable, uint32_t saveMask = MASK_CONFIG);
+    [[nodiscard]] RefPtr<Request> request(uint32_t command, const ReplyCallback& callback, BaseObject* object,
+                                          bool undoable, uint32_t saveMask = MASK_CONFIG);
 
     // Loaded or failed: the listener hears of it at once (null event), is
     // not kept and the answer is null. Otherwise it is called once when the
@@ -194,9 +195,9 @@ private:
     bool stillNeeded(uint32_t objectId) const;
 
     RefPtr<MirrorChannel> link;
-    RefPtr<RefCounted> subscribeRequest;
-    RefPtr<RefCounted> pushHandler;
-    RefPtr<RefCounted> pageRequest;
+    RefPtr<Request> subscribeRequest;
+    RefPtr<Request> pushHandler;
+    RefPtr<Request> pageRequest;
     bool subscribed;
     bool loaded;
     bool failed;
@@ -226,7 +227,7 @@ private:
     unsigned stalledPages;
     unsigned loadPushes;
     unsigned settlePages;
-    vector<RefPtr<RefCounted>> settleRequests;
+    vector<RefPtr<Request>> settleRequests;
     size_t settleWaiting;
     // Ordered load, from the first order change on: the predecessor of
     // each successor id (-1: the last object) over the links known to be

@@ -57,7 +57,7 @@ private:
     }
 
     struct TypeEntry : public RefCounted {
-        RefPtr<RefCounted> registration;
+        RefPtr<Request> registration;
         map<uint32_t, vector<Callback>> subscriptions;
     };
 

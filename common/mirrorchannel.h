@@ -9,6 +9,7 @@
 
 #include "base/function.h"
 #include "base/message.h"
+#include "base/request.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 
@@ -20,8 +21,8 @@ public:
 
     // Sends the message (the channel stamps its own transaction id); the
     // reply, error replies included, goes to the callback.
-    [[nodiscard]] virtual RefPtr<RefCounted> request(Message& message, const Callback& callback) = 0;
-    // Every push whose "sys-type" is the type goes to the callback; a later
-    // registration for the same type replaces this one.
-    [[nodiscard]] virtual RefPtr<RefCounted> addTypeHandler(uint32_t type, const Callback& callback) = 0;
+    [[nodiscard]] virtual RefPtr<Request> request(Message& message, const Callback& callback) = 0;
+    // Every push whose "sys-type" is the type goes to the callback while the
+    // handle is held; a later registration for the same type replaces this one.
+    [[nodiscard]] virtual RefPtr<Request> addTypeHandler(uint32_t type, const Callback& callback) = 0;
 };

@@ -15,7 +15,7 @@ namespace {
 // The reply's own callback holds it, so releasing the reply cancels.
 class RemoteCall : public RefCounted {
 public:
-    RefPtr<RefCounted> handle;
+    RefPtr<Request> handle;
     NetCaller::Callback callback;
 };
 

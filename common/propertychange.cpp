@@ -21,7 +21,7 @@ bool changesSettings(const BaseObject& before, const BaseObject& after) {
 
 } // namespace
 
-RefPtr<RefCounted> requestPropertyChange(AMirror* mirror, BaseObject* current, const function<void(BaseObject*)>& edit,
+RefPtr<Request> requestPropertyChange(AMirror* mirror, BaseObject* current, const function<void(BaseObject*)>& edit,
                                          const AMirror::ReplyCallback& callback, bool undoable) {
     if (!mirror || !current)
         return nullptr;

@@ -6,6 +6,7 @@
 // the object's id) go to the server.
 
 #include "base/function.h"
+#include "base/request.h"
 #include "common/amirror.h"
 
 class BaseObject;
@@ -13,6 +14,6 @@ class BaseObject;
 // A change (command 4) of the object in the mirror. Null when nothing
 // changed, or without a channel; else the request's handle (releasing it
 // cancels the callback).
-[[nodiscard]] RefPtr<RefCounted> requestPropertyChange(AMirror* mirror, BaseObject* current,
+[[nodiscard]] RefPtr<Request> requestPropertyChange(AMirror* mirror, BaseObject* current,
                                                      const function<void(BaseObject*)>& edit,
                                                      const AMirror::ReplyCallback& callback, bool undoable);

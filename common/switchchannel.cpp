@@ -2,13 +2,13 @@
 
 SwitchChannel::SwitchChannel(MessageSwitch* messageSwitch) : link(messageSwitch) {}
 
-RefPtr<RefCounted> SwitchChannel::request(Message& message, const Callback& callback) {
+RefPtr<Request> SwitchChannel::request(Message& message, const Callback& callback) {
     if (!link)
         return nullptr;
     return link->request(message, callback);
 }
 
-RefPtr<RefCounted> SwitchChannel::addTypeHandler(uint32_t type, const Callback& callback) {
+RefPtr<Request> SwitchChannel::addTypeHandler(uint32_t type, const Callback& callback) {
     if (!link)
         return nullptr;
     return link->addTypeHandler(type, callback);

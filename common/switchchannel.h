@@ -15,8 +15,8 @@ public:
     // Holds the switch for as long as a mirror holds the channel.
     explicit SwitchChannel(MessageSwitch* messageSwitch);
 
-    RefPtr<RefCounted> request(Message& message, const Callback& callback) override;
-    RefPtr<RefCounted> addTypeHandler(uint32_t type, const Callback& callback) override;
+    RefPtr<Request> request(Message& message, const Callback& callback) override;
+    RefPtr<Request> addTypeHandler(uint32_t type, const Callback& callback) override;
 
     MessageSwitch* messageSwitch() const { return link; }
 

@@ -6,13 +6,14 @@
 
 #include "base/function.h"
 #include "base/message.h"
+#include "base/request.h"
 #include "core/refcounted.h"
 #include "core/sectree.h"
 
 #include <stddef.h>
 #include <stdint.h>
 
-class PendingReply : public RefCounted {
+class PendingReply : public Request {
 public:
     typedef function<void(const Message&)> Callback;
 

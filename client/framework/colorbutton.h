@@ -5,6 +5,7 @@
 // the progress bar. The members are a COLORREF (uint32_t, 0x00BBGGRR) and a
 // u32 value.
 
+#include "base/request.h"
 #include "client/framework/commondialogs.h"
 #include "client/framework/fieldcanvas.h"
 
@@ -17,7 +18,7 @@ vector<uint32_t> sessionCustomColors(Session* session);
 // Sends the dialog's custom colours as a change of "customColors" alone:
 // the rest of the configuration as this client last saw it is not sent
 // back. The request is kept in `request`.
-void keepCustomColors(Session* session, const vector<uint32_t>& chosen, RefPtr<RefCounted>& request);
+void keepCustomColors(Session* session, const vector<uint32_t>& chosen, RefPtr<Request>& request);
 
 class ColorButton : public FieldCanvasControl {
 public:
@@ -48,7 +49,7 @@ private:
     uint32_t color;
     uint32_t dialogId;
     RefPtr<EventListener> dialogListener;
-    RefPtr<RefCounted> changeRequest;
+    RefPtr<Request> changeRequest;
 };
 
 class ProgressControl : public FieldCanvasControl {

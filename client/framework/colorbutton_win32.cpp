@@ -20,7 +20,7 @@ vector<uint32_t> sessionCustomColors(Session* session) {
     return config ? config->customColors : vector<uint32_t>();
 }
 
-void keepCustomColors(Session* session, const vector<uint32_t>& chosen, RefPtr<RefCounted>& request) {
+void keepCustomColors(Session* session, const vector<uint32_t>& chosen, RefPtr<Request>& request) {
     Config* config = findSessionConfig(session);
     if (!config)
         return;

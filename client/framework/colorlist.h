@@ -6,6 +6,7 @@
 // removes the selected colour (never below the minimum), Ctrl+Left and
 // Ctrl+Right move it. The member is a vector<uint32_t> of COLORREFs.
 
+#include "base/request.h"
 #include "client/framework/commondialogs.h"
 #include "client/framework/fieldcanvas.h"
 #include "core/vector.h"
@@ -64,5 +65,5 @@ private:
     // What the open dialog edits: a colour's index, or the size for a new one.
     size_t editing;
     RefPtr<EventListener> dialogListener;
-    RefPtr<RefCounted> changeRequest;
+    RefPtr<Request> changeRequest;
 };

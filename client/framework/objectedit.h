@@ -13,6 +13,7 @@
 #include "base/function.h"
 #include "base/listchange.h"
 #include "base/message.h"
+#include "base/request.h"
 #include "base/subscriptionlist.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -116,7 +117,7 @@ private:
     RefPtr<Subscription> mirrorSubscription;
     // The listeners and callbacks of the batches this editor began.
     RefPtr<SubscriptionList> batches;
-    RefPtr<RefCounted> pendingAdd;
+    RefPtr<Request> pendingAdd;
     Listener changed;
     int key;
     bool closed = false;

@@ -518,8 +518,7 @@ void PanelView::storeElement(IPaneContent* content, PanelElement* element) {
     }
     if (elementMirror && element->id != BaseObject::noId) {
         // Nothing waits for the answer: the change comes back as a push.
-        RefPtr<RefCounted> unanswered =
-            elementMirror->request(AMirror::commandChange, AMirror::ReplyCallback(), element, false);
+        sendUnanswered(elementMirror->request(AMirror::commandChange, AMirror::ReplyCallback(), element, false));
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "base/function.h"
 #include "base/listchange.h"
+#include "base/request.h"
 #include "base/subscription.h"
 #include "base/timerslot.h"
 #include "client/session/confirmer.h"
@@ -127,7 +128,7 @@ private:
     RefPtr<WindowSettings> tracker;
     vector<string> closedTitles;
     RefPtr<RefCounted> opener;
-    RefPtr<RefCounted> panelQuery;
+    RefPtr<Request> panelQuery;
     TimerSlot panelTimer;
     RefPtr<Subscription> transferSubscription;
     TimerSlot transfersTimer;

@@ -199,7 +199,7 @@ void Confirmer::commitConfirmed(IBase* parent) {
         ConfirmBatch* asked = batch.get();
         batch->questionBox = dialogs->showQuestionBox(parent, batch->caption, batch->question, [this, asked](bool yes) {
             RefPtr<ConfirmBatch> hold(asked);
-            RefPtr<RefCounted> box = std::move(asked->questionBox);
+            RefPtr<Request> box = std::move(asked->questionBox);
             send(asked, yes);
         });
         return;
@@ -207,10 +207,10 @@ void Confirmer::commitConfirmed(IBase* parent) {
     send(batch.get(), true);
 }
 
-RefPtr<RefCounted> Confirmer::confirmRemoval(IBase* parent, const string& caption, const string& question,
+RefPtr<Request> Confirmer::confirmRemoval(IBase* parent, const string& caption, const string& question,
                                              const function<void()>& go) {
     if (confirmRemove && confirmRemove() && dialogs)
-        if (RefPtr<RefCounted> asked = dialogs->showQuestionBox(parent, caption, question, [go](bool yes) {
+        if (RefPtr<Request> asked = dialogs->showQuestionBox(parent, caption, question, [go](bool yes) {
                 if (yes && go)
                     go();
             }))
@@ -304,7 +304,7 @@ void Confirmer::onBatchReply(ConfirmBatch* batch, const Message& reply) {
     RefPtr<ConfirmBatch> hold(batch);
     batch->replyTimer.stop();
     // The handle that brought the reply lives until its callback returns.
-    RefPtr<RefCounted> running = std::move(batch->pending);
+    RefPtr<Request> running = std::move(batch->pending);
     if (reply.hasError()) {
         if (!batch->callback && !batch->quiet && dialogs)
             dialogs->showMessageBox(nullptr, string("Error"), reply.getError());
@@ -408,12 +408,12 @@ void Confirmer::sendOne(uint32_t command) {
     Message message;
     message.setU32("sys-cmd", command);
     uint32_t number = nextTicket++;
-    RefPtr<RefCounted> handle = channel->request(message, [this, number](const Message& reply) { onOneReply(number, reply); });
+    RefPtr<Request> handle = channel->request(message, [this, number](const Message& reply) { onOneReply(number, reply); });
     tickets.push_back(Ticket{number, handle});
 }
 
 void Confirmer::onOneReply(uint32_t number, const Message& reply) {
-    RefPtr<RefCounted> running;
+    RefPtr<Request> running;
     for (size_t i = 0; i < tickets.size(); ++i)
         if (tickets[i].number == number) {
             running = tickets[i].handle;

@@ -16,6 +16,7 @@
 #include "base/function.h"
 #include "base/message.h"
 #include "base/propertytype.h"
+#include "base/request.h"
 #include "base/timerslot.h"
 #include "common/mirrorchannel.h"
 #include "core/refcounted.h"
@@ -38,7 +39,7 @@ public:
     // A Yes/No box; the answer gets true for "Yes", false for "No" or a box
     // closed without an answer. Answers a handle: letting go of it before
     // the answer closes the box and cancels the answer.
-    virtual RefPtr<RefCounted> showQuestionBox(IBase* parent, const string& title, const string& text,
+    virtual RefPtr<Request> showQuestionBox(IBase* parent, const string& title, const string& text,
                                         const Answer& answer) = 0;
 };
 
@@ -86,12 +87,12 @@ public:
     string caption;
     string question;
     string summary;
-    RefPtr<RefCounted> questionBox;
+    RefPtr<Request> questionBox;
     int32_t batchId;
     // The next reply finishes the batch.
     bool done;
     // The request whose reply the batch waits for.
-    RefPtr<RefCounted> pending;
+    RefPtr<Request> pending;
     // A copy's element text for one copied object.
     function<string(const Message&)> writeElement;
     // Bounds the wait for the pending request's reply.
@@ -158,7 +159,7 @@ public:
     // Resolved"): asked as a batch's removal is, where the configuration
     // says so; `go` runs on Yes, or at once when nothing is asked. Answers
     // the question's handle (letting go of it closes the question), or null.
-    [[nodiscard]] RefPtr<RefCounted> confirmRemoval(IBase* parent, const string& caption, const string& question,
+    [[nodiscard]] RefPtr<Request> confirmRemoval(IBase* parent, const string& caption, const string& question,
                                                     const function<void()>& go);
     void undo();
     void redo();
@@ -192,7 +193,7 @@ private:
 
     struct Ticket {
         uint32_t number;
-        RefPtr<RefCounted> handle;
+        RefPtr<Request> handle;
     };
 
     RefPtr<MirrorChannel> channel;

@@ -310,7 +310,7 @@ void FileStore::uploadEnded() {
         progressRegistry->remove(ProgressRegistry::fileUpload);
 }
 
-RefPtr<RefCounted> FileStore::request(Message& message, const PendingReply::Callback& callback) {
+RefPtr<Request> FileStore::request(Message& message, const PendingReply::Callback& callback) {
     return channel ? channel->request(message, callback) : nullptr;
 }
 
@@ -322,7 +322,7 @@ void FileStore::sendClose(FileTransfer* transfer) {
     close.setU32("sys-type", mirror->id);
     close.setU32("handle", transfer->handle);
     transfer->handle = noHandle;
-    RefPtr<RefCounted> unanswered = request(close, PendingReply::Callback());
+    sendUnanswered(request(close, PendingReply::Callback()));
 }
 
 bool FileStore::sendNext(FileTransfer* transfer, Message& message) {

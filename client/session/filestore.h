@@ -20,6 +20,7 @@
 #include "base/function.h"
 #include "base/listchange.h"
 #include "base/message.h"
+#include "base/request.h"
 #include "common/basetypes.h"
 #include "core/map.h"
 #include "core/refcounted.h"
@@ -154,7 +155,7 @@ private:
     // Sends the message for the transfer's handle with its reply callback.
     bool sendNext(FileTransfer* transfer, Message& message);
     // Null when there is no channel (not connected).
-    [[nodiscard]] RefPtr<RefCounted> request(Message& message, const function<void(const Message&)>& callback);
+    [[nodiscard]] RefPtr<Request> request(Message& message, const function<void(const Message&)>& callback);
     // Gives the server's handle back (no reply expected).
     void sendClose(FileTransfer* transfer);
     // A failure found here: close, then end as failed.

@@ -6,6 +6,7 @@
 
 #include "base/event.h"
 #include "base/message.h"
+#include "base/request.h"
 #include "base/timerslot.h"
 #include "core/platform/platform.h"
 #include "common/basetypes.h"
@@ -59,7 +60,7 @@ private:
     void* userData;
     bool reportProgress;
     vector<RefPtr<EventListener>> listeners;
-    RefPtr<RefCounted> pending;
+    RefPtr<Request> pending;
     // The time limit of the pending request.
     TimerSlot deadline;
     // Bytes moved so far (compressed bytes for a compressed download) and,

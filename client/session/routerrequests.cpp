@@ -25,8 +25,7 @@ bool sendRequest(Session* session, Message& request) {
     if (!session || session->state() != SessionConnected)
         return false;
     // The answer comes as pushes of the type's objects.
-    RefPtr<PendingReply> pending(session->request(request, Session::ReplyCallback()));
-    return pending != nullptr;
+    return sendUnanswered(session->request(request, Session::ReplyCallback()));
 }
 
 uint32_t oidOf(BaseObject* row) {

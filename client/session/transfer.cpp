@@ -48,7 +48,7 @@ void Transfer::stop() {
             Message cancel;
             cancel.setU32("sys-cmd", commandCancelDevice);
             cancel.setU32("transID", transId);
-            RefPtr<RefCounted> ignored = list->request(cancel, function<void(const Message&)>());
+            sendUnanswered(list->request(cancel, function<void(const Message&)>()));
         }
     }
     stopPolling();
@@ -202,7 +202,7 @@ void Transfer::makeLocalFolder() {
 }
 
 void Transfer::sendDeviceRequest(Message& message) {
-    RefPtr<RefCounted> sent = list->request(message, [this](const Message& reply) { onDeviceReply(reply); });
+    RefPtr<Request> sent = list->request(message, [this](const Message& reply) { onDeviceReply(reply); });
     if (!sent) {
         fail("internal error");
         return;

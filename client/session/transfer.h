@@ -11,6 +11,7 @@
 
 #include "base/event.h"
 #include "base/object.h"
+#include "base/request.h"
 #include "base/valueset.h"
 #include "base/timerslot.h"
 #include "client/session/filestore.h"
@@ -85,9 +86,9 @@ public:
     RefPtr<TransferSubscription> storeTransfer;
     // The outstanding copy or folder request of a device transfer, and its
     // "sys-transID", which the polls and the cancel name.
-    RefPtr<RefCounted> deviceRequest;
+    RefPtr<Request> deviceRequest;
     uint32_t deviceTransId;
-    RefPtr<RefCounted> pollRequest;
+    RefPtr<Request> pollRequest;
     // The folder that held what the user chose: removing emptied folders
     // after a move never deletes it or anything above it.
     string boundary;

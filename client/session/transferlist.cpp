@@ -147,7 +147,7 @@ AMap* TransferList::deviceFiles() const {
     return getMirror<ZorvanixFile>(registry);
 }
 
-RefPtr<RefCounted> TransferList::request(Message& message, const function<void(const Message&)>& callback) {
+RefPtr<Request> TransferList::request(Message& message, const function<void(const Message&)>& callback) {
     AMirror* files = getMirror<File>(registry);
     if (!files || !registry->channel())
         return nullptr;

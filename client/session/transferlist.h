@@ -13,6 +13,7 @@
 // contents never land outside the folder; other entries are skipped.
 
 #include "base/event.h"
+#include "base/request.h"
 #include "base/timer.h"
 #include "base/timerslot.h"
 #include "common/amap.h"
@@ -125,7 +126,7 @@ public:
     // Sends a "File" command ("sys-type" is added; "sys-transID" is
     // stamped into the message). Answers the handle that keeps the callback,
     // or null when it could not be sent.
-    [[nodiscard]] virtual RefPtr<RefCounted> request(Message& message, const function<void(const Message&)>& callback);
+    [[nodiscard]] virtual RefPtr<Request> request(Message& message, const function<void(const Message&)>& callback);
     // The manager the list's timers and its transfers' run on.
     TimerManager* timerManager() const { return timers ? timers : getTimerManager(); }
     // Called by the transfer as it stores a new state, before anyone hears

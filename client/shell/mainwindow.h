@@ -72,7 +72,7 @@ public:
     void setTrayStatus(uint32_t status) override;
     void openUpdate(const string& version) override;
     void sessionConnected() override;
-    RefPtr<RefCounted> askQuestion(const string& title, const string& text, const function<void(bool)>& answer) override;
+    RefPtr<Request> askQuestion(const string& title, const string& text, const function<void(bool)>& answer) override;
     void closeProgram() override;
     void writeSettings() override;
     void tellClosedWindows(const string& reason, const vector<string>& titles) override;

@@ -371,7 +371,7 @@ void MainWindow::sessionConnected() {
     confirmUpdateConnected();
 }
 
-RefPtr<RefCounted> MainWindow::askQuestion(const string& title, const string& text, const function<void(bool)>& answer) {
+RefPtr<Request> MainWindow::askQuestion(const string& title, const string& text, const function<void(bool)>& answer) {
     if (frameGone)
         return nullptr;
     RefPtr<QuestionBox> question = new QuestionBox(frame, title, text, answer);

@@ -14,7 +14,7 @@
 class IBase;
 class MessageBox;
 
-class QuestionBox : public RefCounted {
+class QuestionBox : public Request {
 public:
     // Shows the box over the parent; answer gets true for "Yes", false for
     // "No" or a box closed without an answer.

@@ -44,7 +44,7 @@ public:
     void showMessageBox(IBase* parent, const string& title, const string& text) override {
         ::showMessageBox(parent, title, text, nullptr);
     }
-    RefPtr<RefCounted> showQuestionBox(IBase* parent, const string& title, const string& text,
+    RefPtr<Request> showQuestionBox(IBase* parent, const string& title, const string& text,
                                        const Answer& answer) override {
         RefPtr<QuestionBox> question = new QuestionBox(parent, title, text, answer);
         if (!question->getBox())

@@ -7,6 +7,7 @@
 // the form and lets the main window connect with it.
 
 #include "base/function.h"
+#include "base/request.h"
 #include "base/subscriptionlist.h"
 #include "client/shell/serverlist.h"
 #include "gui/windowowner.h"
@@ -39,7 +40,7 @@ public:
 
     // How the pane asks a Yes/No question: answers the question's handle
     // (letting go of it closes the question), null when it cannot ask.
-    typedef function<RefPtr<RefCounted>(const string& title, const string& text, const function<void(bool)>& answer)> Asker;
+    typedef function<RefPtr<Request>(const string& title, const string& text, const function<void(bool)>& answer)> Asker;
     void setAsker(const Asker& asker) { ask = asker; }
     // How the pane tells what went wrong (a box of the main window); without
     // one, a box over the pane.
@@ -90,7 +91,7 @@ private:
     function<void()> onConnect;
     Asker ask;
     Teller tell;
-    RefPtr<RefCounted> question;
+    RefPtr<Request> question;
     function<void()> onSaved;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<BorderPane> pane;

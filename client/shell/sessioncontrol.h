@@ -14,6 +14,7 @@
 // version is then fetched again only when the user says so, until the
 // server names another one.
 
+#include "base/request.h"
 #include "base/timerslot.h"
 #include "client/session/clientsession.h"
 #include "client/shell/serverlist.h"
@@ -38,7 +39,7 @@ public:
     virtual void sessionConnected() {}
     // A Yes/No question; the answer comes later through `answer` (true for
     // Yes). Answers a handle: letting go of it closes the question.
-    [[nodiscard]] virtual RefPtr<RefCounted> askQuestion(const string& title, const string& text, const function<void(bool)>& answer) {
+    [[nodiscard]] virtual RefPtr<Request> askQuestion(const string& title, const string& text, const function<void(bool)>& answer) {
         return nullptr;
     }
     // The frame is closing: write the settings and end the loop.
@@ -133,8 +134,8 @@ private:
     TimerSlot countdownTimer;
     uint64_t reconnectDue;
     string lostText;
-    RefPtr<RefCounted> versionQuestion;
-    RefPtr<RefCounted> disconnectQuestion;
+    RefPtr<Request> versionQuestion;
+    RefPtr<Request> disconnectQuestion;
     RefPtr<Subscription> statusSubscription;
     RefPtr<Subscription> progressSubscription;
     RefPtr<ProgressRegistry> watchedProgress;

@@ -171,7 +171,7 @@ void TerminalSession::sendSize() {
     Message message = request(commandSize);
     message.setU32("width", width);
     message.setU32("height", height);
-    RefPtr<PendingReply> dropped = session->request(message, PendingReply::Callback());
+    sendUnanswered(session->request(message, PendingReply::Callback()));
 }
 
 void TerminalSession::onOutput(TerminalOutputEvent* event) {
@@ -182,7 +182,7 @@ void TerminalSession::onOutput(TerminalOutputEvent* event) {
         return;
     Message message = request(commandKeys);
     message.set("data", bytes);
-    RefPtr<PendingReply> dropped = session->request(message, PendingReply::Callback());
+    sendUnanswered(session->request(message, PendingReply::Callback()));
 }
 
 void TerminalSession::onResize(IEvent*) {
@@ -193,7 +193,7 @@ void TerminalSession::close() {
     if (serverSession == -1 || !session)
         return;
     Message message = request(commandClose);
-    RefPtr<PendingReply> dropped = session->request(message, PendingReply::Callback());
+    sendUnanswered(session->request(message, PendingReply::Callback()));
     serverSession = -1;
     polls.stop();
 }

@@ -278,7 +278,7 @@ void AddDeviceWizard::addKeptServices() {
         // The wizard holds the request: its end cancels the callback.
         AddDeviceWizard* self = this;
         RefPtr<BaseObject> sent = service;
-        RefPtr<RefCounted> request = all->request(AMirror::commandAdd, [self, sent](const Message& reply) {
+        RefPtr<Request> request = all->request(AMirror::commandAdd, [self, sent](const Message& reply) {
             // Not added: kept for the next device, and said.
             if (!reply.hasError())
                 return;

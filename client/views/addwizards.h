@@ -12,6 +12,7 @@
 
 #include "base/geometry.h"
 #include "base/message.h"
+#include "base/request.h"
 #include "client/views/wizard.h"
 #include "core/refptr.h"
 #include "core/vector.h"
@@ -72,7 +73,7 @@ private:
     RefPtr<NetworkMapElement> element;
     RefPtr<ServiceList> services;
     vector<RefPtr<BaseObject>> keptServices;
-    vector<RefPtr<RefCounted>> serviceRequests;
+    vector<RefPtr<Request>> serviceRequests;
     bool deviceCreated = false;
     bool elementCreated = false;
 };

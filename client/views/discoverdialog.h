@@ -7,6 +7,7 @@
 //
 // getIface answers windowInterface with the frame's window while it lives.
 
+#include "base/request.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 
@@ -56,6 +57,6 @@ private:
     RefPtr<ButtonBar> buttons;
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<DiscoverInfo> discovery;
-    RefPtr<RefCounted> sent;
+    RefPtr<Request> sent;
     bool layoutFlag = false;
 };

@@ -106,7 +106,7 @@ void ObjectElementWizard::onReply(const Message& reply) {
     }
     element->id = reply.getU32("sys-id", element->id);
     setElementId(element->id);
-    RefPtr<RefCounted> sent(objects->request(AMirror::commandChange, AMirror::ReplyCallback(), object.get(), false));
+    sendUnanswered(objects->request(AMirror::commandChange, AMirror::ReplyCallback(), object.get(), false));
     close();
     releaseSelf();
 }

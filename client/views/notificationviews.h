@@ -6,6 +6,7 @@
 // whose "Test" sends the settings shown, applied or not, and shows the
 // server's answer in the status line: its error in red, or "Ok".
 
+#include "base/request.h"
 #include "client/framework/objectwindow.h"
 #include "client/framework/typelistwindow.h"
 #include "core/refptr.h"
@@ -44,7 +45,7 @@ private:
     void onTestReply(const Message& reply);
 
     RefPtr<ClientSession> session;
-    RefPtr<RefCounted> testing;
+    RefPtr<Request> testing;
     RefPtr<EventListener> testListener;
     RefPtr<Subscription> testSubscription;
     RefPtr<View> mailBody;

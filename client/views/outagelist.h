@@ -9,6 +9,7 @@
 // back as pushes.
 
 #include "base/event.h"
+#include "base/request.h"
 #include "client/framework/panecontent.h"
 #include "core/refptr.h"
 
@@ -61,5 +62,5 @@ private:
     RefPtr<SubscriptionList> subscriptions;
     RefPtr<BaseObject> menuRecord;
     // "Remove Resolved" asked about.
-    RefPtr<RefCounted> removeQuestion;
+    RefPtr<Request> removeQuestion;
 };

@@ -122,7 +122,7 @@ bool requestSnmpTable(ClientSession* session, AMirror* mirror, uint32_t deviceId
     request.setU32("addr", device->addresses[0]);
     request.setU32("profileID", device->snmpProfileID);
     // The rows come back as pushes; the reply says nothing more.
-    RefPtr<PendingReply> pending(session->request(request, nullptr));
+    sendUnanswered(session->request(request, nullptr));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "base/event.h"
 #include "base/function.h"
 #include "base/message.h"
+#include "base/request.h"
 #include "base/timerslot.h"
 #include "gui/messagebox.h"
 #include "gui/windowinput.h"
@@ -130,7 +131,7 @@ private:
     RefPtr<ButtonBar> buttons;
     RefPtr<StatusBar> status;
     vector<RefPtr<ObjectForm>> pages;
-    vector<RefPtr<RefCounted>> requests;
+    vector<RefPtr<Request>> requests;
     RefPtr<MessageBox> errorBox;
     RefPtr<Wizard> self;
     TimerSlot replyTimer;

@@ -163,7 +163,7 @@ bool Wizard::sendCommand(AMirror* mirror, uint32_t command, BaseObject* object, 
     if (!mirror)
         return false;
     RefPtr<Wizard> hold(this);
-    RefPtr<RefCounted> handle = mirror->request(
+    RefPtr<Request> handle = mirror->request(
         command,
         [hold, reply](const Message& answer) {
             hold->replyTimer.stop();
@@ -224,8 +224,8 @@ void Wizard::removeObject(AMirror* mirror, uint32_t id) {
     RefPtr<BaseObject> named = mirror->createObject();
     named->id = id;
     // Only what differs from a new object: the id.
-    RefPtr<RefCounted> sent = mirror->request(AMirror::commandRemove, AMirror::ReplyCallback(), named.get(), false,
-                                              MASK_CONFIG | SAVE_NON_DEFAULT);
+    sendUnanswered(mirror->request(AMirror::commandRemove, AMirror::ReplyCallback(), named.get(), false,
+                                   MASK_CONFIG | SAVE_NON_DEFAULT));
 }
 
 void Wizard::showError(const string& text) {

@@ -137,10 +137,10 @@ public:
         root->nextNewId = number;
         root->add(name, 0);
     }
-    RefPtr<RefCounted> request(Message& message, const Callback& callback) override {
+    RefPtr<Request> request(Message& message, const Callback& callback) override {
         return servers.at(message.getU32("sys-type"))->request(message, callback);
     }
-    RefPtr<RefCounted> addTypeHandler(uint32_t type, const Callback& callback) override {
+    RefPtr<Request> addTypeHandler(uint32_t type, const Callback& callback) override {
         return servers.at(type)->addTypeHandler(type, callback);
     }
     void deliverAll() {

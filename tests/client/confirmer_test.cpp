@@ -23,7 +23,7 @@ const uint32_t itemType = 40;
 // with the reply the test gives.
 class ScriptedServer : public MirrorChannel {
 public:
-    class Handle : public RefCounted {
+    class Handle : public Request {
     public:
         Handle(ScriptedServer* server, const Callback& callback) : server(server), callback(callback) {}
         ~Handle() override {
@@ -38,13 +38,13 @@ public:
         for (Handle* handle : pending)
             handle->server = nullptr;
     }
-    RefPtr<RefCounted> request(Message& message, const Callback& callback) override {
+    RefPtr<Request> request(Message& message, const Callback& callback) override {
         sent.push_back(message);
         Handle* handle = new Handle(this, callback);
         pending.push_back(handle);
         return handle;
     }
-    RefPtr<RefCounted> addTypeHandler(uint32_t, const Callback&) override { return nullptr; }
+    RefPtr<Request> addTypeHandler(uint32_t, const Callback&) override { return nullptr; }
 
     // Answers the oldest waiting request.
     void answer(Message reply) {

@@ -21,7 +21,7 @@ public:
     void showMessageBox(IBase*, const string& title, const string& text) override {
         boxes.push_back(std::string(title.c_str()) + ": " + text.c_str());
     }
-    RefPtr<RefCounted> showQuestionBox(IBase*, const string& title, const string& text, const Answer& answer) override {
+    RefPtr<Request> showQuestionBox(IBase*, const string& title, const string& text, const Answer& answer) override {
         questions.push_back(std::string(title.c_str()) + " | " + text.c_str());
         pendingAnswer = answer;
         return new QuestionBox(this);
@@ -39,7 +39,7 @@ public:
     bool questionOpen = false;
 
 private:
-    class QuestionBox : public RefCounted {
+    class QuestionBox : public Request {
     public:
         explicit QuestionBox(RecordingDialogs* dialogs) : dialogs(dialogs) { dialogs->questionOpen = true; }
         ~QuestionBox() override { dialogs->questionOpen = false; }

@@ -46,7 +46,7 @@ struct StoredFile {
 // Requests wait until deliver; pushes go out at once.
 class StoreServer : public MirrorChannel {
 public:
-    class Handle : public RefCounted {
+    class Handle : public Request {
     public:
         Handle(StoreServer* server, const Callback& callback, const Message& request)
             : server(server), callback(callback), request(request) {}
@@ -66,13 +66,13 @@ public:
             entry.second->server = nullptr;
     }
 
-    RefPtr<RefCounted> request(Message& message, const Callback& callback) override {
+    RefPtr<Request> request(Message& message, const Callback& callback) override {
         sent.push_back(message);
         Handle* handle = new Handle(this, callback, message);
         pending.push_back(handle);
         return handle;
     }
-    RefPtr<RefCounted> addTypeHandler(uint32_t type, const Callback& callback) override {
+    RefPtr<Request> addTypeHandler(uint32_t type, const Callback& callback) override {
         Handle* handle = new Handle(this, callback, Message());
         handlers[type] = handle;
         return handle;

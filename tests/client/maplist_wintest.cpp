@@ -124,7 +124,7 @@ TEST_CASE("the discovery list flags a running scan with its picture and a one-ti
         size_t before = jobs->size();
         Message reply;
         bool answered = false;
-        RefPtr<RefCounted> pending = jobs->request(
+        RefPtr<Request> pending = jobs->request(
             AMirror::commandAdd,
             [&](const Message& message) {
                 reply = message;

@@ -57,7 +57,7 @@ void arm(SampleSession& f, uint32_t cmd, const char* type, const char* error) {
     message.setU32("failCmd", cmd);
     message.setString("error", error);
     bool answered = false;
-    RefPtr<RefCounted> pending = f.session->request(message, [&](const Message&) { answered = true; });
+    RefPtr<Request> pending = f.session->request(message, [&](const Message&) { answered = true; });
     REQUIRE(f.harness.runUntil([&] { return answered; }));
 }
 
@@ -87,7 +87,7 @@ void addInterface(SampleSession& f, Device* device, uint32_t ifIndex, const char
     row->ifIndex = ifIndex;
     size_t before = interfaces->size();
     bool answered = false;
-    RefPtr<RefCounted> pending = interfaces->request(
+    RefPtr<Request> pending = interfaces->request(
         AMirror::commandAdd, [&](const Message&) { answered = true; }, row.get(), false,
         MASK_CONFIG | MASK_STATE | MASK_SERVER);
     REQUIRE(pending);

@@ -353,7 +353,7 @@ TEST_CASE("a changed router login fetches every table of the panel again") {
     change.setU32("sys-type", f.typeNumber("Device"));
     change.setU32("sys-id", router->id);
     change.setString("user", "operator");
-    RefPtr<RefCounted> pending = f.session->request(change, nullptr);
+    RefPtr<Request> pending = f.session->request(change, nullptr);
     std::vector<std::string> fetches = f.awaitRequests(fetchCommand, panel->listCount());
     std::map<std::string, int> byType;
     for (const std::string& line : fetches)

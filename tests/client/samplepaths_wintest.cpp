@@ -47,7 +47,7 @@ std::string sendCommand(SampleSession& f, AMirror* mirror, uint32_t command, Bas
                         uint32_t* added = nullptr) {
     bool answered = false;
     std::string error;
-    RefPtr<RefCounted> pending = mirror->request(
+    RefPtr<Request> pending = mirror->request(
         command,
         [&](const Message& reply) {
             answered = true;
@@ -80,7 +80,7 @@ void changeStatus(SampleSession& f, uint32_t service, ServiceStatus status) {
     message.setU32("status", uint32_t(status));
     bool answered = false;
     std::string error;
-    RefPtr<RefCounted> pending = f.session->request(message, [&](const Message& reply) {
+    RefPtr<Request> pending = f.session->request(message, [&](const Message& reply) {
         answered = true;
         error = reply.hasError() ? reply.getError().c_str() : "";
     });
@@ -304,7 +304,7 @@ TEST_CASE("the sample server: one network for every connection and client") {
         other->name = "second-device";
         bool answered = false;
         uint32_t secondId = noId;
-        RefPtr<RefCounted> pending = second.devices->request(
+        RefPtr<Request> pending = second.devices->request(
             AMirror::commandAdd,
             [&](const Message& reply) {
                 answered = true;

@@ -222,7 +222,7 @@ struct SampleSession {
         message.setU32("sys-id", id);
         fill(message);
         bool answered = false;
-        RefPtr<RefCounted> pending = session->request(message, [&](const Message&) { answered = true; });
+        RefPtr<Request> pending = session->request(message, [&](const Message&) { answered = true; });
         REQUIRE(harness.runUntil([&] { return answered; }));
         // The push follows the reply on the same link.
         pumpFor(50);
@@ -288,7 +288,7 @@ inline uint32_t addServerObject(SampleSession& f, AMirror* mirror, BaseObject* o
     message.setU32("sys-cmd", 3);
     message.setU32("sys-type", mirror->id);
     uint32_t id = BaseObject::noId;
-    RefPtr<RefCounted> pending =
+    RefPtr<Request> pending =
         f.session->request(message, [&](const Message& reply) { id = reply.getU32("sys-id", BaseObject::noId); });
     REQUIRE(f.harness.runUntil([&] { return id != BaseObject::noId && mirror->find(id) != nullptr; }));
     f.skipRequests();

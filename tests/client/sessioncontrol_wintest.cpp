@@ -24,10 +24,10 @@ public:
     void showServerList(bool shown) override { serverList = shown; }
     void enableDisconnect(bool enabled) override { disconnectEnabled = enabled; }
     void openUpdate(const string& version) override { update = std::string(version.c_str(), version.size()); }
-    RefPtr<RefCounted> askQuestion(const string& title, const string& text, const function<void(bool)>& answer) override {
+    RefPtr<Request> askQuestion(const string& title, const string& text, const function<void(bool)>& answer) override {
         question = std::string(text.c_str(), text.size());
         pendingAnswer = answer;
-        return new RefCounted;
+        return new Request;
     }
     void closeProgram() override { closed = true; }
     void writeSettings() override { ++settingsWritten; }

@@ -172,7 +172,7 @@ struct FakeClipboard : TransferClipboard {
 struct TestList : TransferList {
     struct Sent {
         Message message;
-        RefPtr<RefCounted> record;
+        RefPtr<Request> record;
         function<void(const Message&)> callback;
     };
 
@@ -181,10 +181,10 @@ struct TestList : TransferList {
 
     AMap* storeFiles() const override { return storeMap; }
     AMap* deviceFiles() const override { return deviceMap; }
-    RefPtr<RefCounted> request(Message& message, const function<void(const Message&)>& callback) override {
+    RefPtr<Request> request(Message& message, const function<void(const Message&)>& callback) override {
         if (refuse)
             return nullptr;
-        RefCounted* record = new RefCounted;
+        Request* record = new Request;
         message.setU32("sys-transID", ++lastTransId);
         sent.push_back({message, record, callback});
         return record;

@@ -781,7 +781,7 @@ TEST_CASE("object commands carry the type, the flag and the object's settings") 
     m.attach();
     m.server->deliverAll();
     int replies = 0;
-    RefPtr<RefCounted> handle = m.mirror->request(4, [&](const Message&) { ++replies; }, object, true);
+    RefPtr<Request> handle = m.mirror->request(4, [&](const Message&) { ++replies; }, object, true);
     REQUIRE(handle);
     const Message& sent = m.server->nextRequest();
     CHECK(sent.getU32("sys-cmd") == 4);

@@ -21,7 +21,7 @@ const uint32_t outageType = 18;
 // long as its registration is held.
 class FakeChannel : public MirrorChannel {
 public:
-    class Registration : public RefCounted {
+    class Registration : public Request {
     public:
         Registration(FakeChannel* channel, uint32_t type, const Callback& callback)
             : channel(channel), type(type), callback(callback) {}
@@ -35,8 +35,8 @@ public:
         Callback callback;
     };
 
-    RefPtr<RefCounted> request(Message&, const Callback&) override { return nullptr; }
-    RefPtr<RefCounted> addTypeHandler(uint32_t type, const Callback& callback) override {
+    RefPtr<Request> request(Message&, const Callback&) override { return nullptr; }
+    RefPtr<Request> addTypeHandler(uint32_t type, const Callback& callback) override {
         ++registrations;
         Registration* registration = new Registration(this, type, callback);
         handlers[type] = registration;

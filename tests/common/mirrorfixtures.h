@@ -89,7 +89,7 @@ public:
 
     // The handle of a request or a registration: the server forgets the
     // callback when the holder lets go.
-    class Handle : public RefCounted {
+    class Handle : public Request {
     public:
         Handle(FakeServer* server, const Callback& callback) : server(server), callback(callback) {}
         ~Handle() override {
@@ -110,14 +110,14 @@ public:
             handler->server = nullptr;
     }
 
-    RefPtr<RefCounted> request(Message& message, const Callback& callback) override {
+    RefPtr<Request> request(Message& message, const Callback& callback) override {
         Handle* handle = new Handle(this, callback);
         handle->request = message;
         pending.push_back(handle);
         ++requestCount;
         return handle;
     }
-    RefPtr<RefCounted> addTypeHandler(uint32_t pushType, const Callback& callback) override {
+    RefPtr<Request> addTypeHandler(uint32_t pushType, const Callback& callback) override {
         if (handler)
             handler->server = nullptr;
         handler = new Handle(this, callback);

@@ -187,15 +187,15 @@ TEST_CASE("An unordered mirror loads over the switch in 61,440-byte pages and fo
     added->count = 77;
     std::vector<uint32_t> replies;
     auto note = [&](const Message& reply) { replies.push_back(reply.hasError() ? 0 : 1); };
-    RefPtr<RefCounted> addHandle = m.mirror->request(AMirror::commandAdd, note, added, true);
+    RefPtr<Request> addHandle = m.mirror->request(AMirror::commandAdd, note, added, true);
     REQUIRE(harness.runUntil([&] { return m.codes.size() == 1; }));
     RefPtr<MirrorItem> changed = new MirrorItem;
     *changed = *m.mirror->get(10);
     changed->count = 1;
     changed->label = "short";
-    RefPtr<RefCounted> changeHandle = m.mirror->request(AMirror::commandChange, note, changed, false);
+    RefPtr<Request> changeHandle = m.mirror->request(AMirror::commandChange, note, changed, false);
     REQUIRE(harness.runUntil([&] { return m.codes.size() == 2; }));
-    RefPtr<RefCounted> removeHandle = m.mirror->request(AMirror::commandRemove, note, m.mirror->get(20), true);
+    RefPtr<Request> removeHandle = m.mirror->request(AMirror::commandRemove, note, m.mirror->get(20), true);
     REQUIRE(harness.runUntil([&] { return m.codes.size() == 3 && replies.size() == 3; }));
     CHECK(m.codes == std::vector<unsigned>{0, 1, 2});
     CHECK(replies == std::vector<uint32_t>{1, 1, 1});

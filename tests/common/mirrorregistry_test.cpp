@@ -59,10 +59,10 @@ public:
 // Routes by "sys-type" to one fake server per type.
 class RoutingChannel : public MirrorChannel {
 public:
-    RefPtr<RefCounted> request(Message& message, const Callback& callback) override {
+    RefPtr<Request> request(Message& message, const Callback& callback) override {
         return servers.at(message.getU32("sys-type"))->request(message, callback);
     }
-    RefPtr<RefCounted> addTypeHandler(uint32_t type, const Callback& callback) override {
+    RefPtr<Request> addTypeHandler(uint32_t type, const Callback& callback) override {
         return servers.at(type)->addTypeHandler(type, callback);
     }
     void deliverAll() {

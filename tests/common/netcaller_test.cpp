@@ -24,7 +24,7 @@ const uint32_t agentType = 61;
 // A server in-process that keeps the requests until the test answers them.
 class AgentServer : public MirrorChannel {
 public:
-    class Handle : public RefCounted {
+    class Handle : public Request {
     public:
         Handle(AgentServer* server, const Callback& callback) : server(server), callback(callback) {}
         ~Handle() override {
@@ -40,7 +40,7 @@ public:
         for (Handle* handle : pending)
             handle->server = nullptr;
     }
-    RefPtr<RefCounted> request(Message& message, const Callback& callback) override {
+    RefPtr<Request> request(Message& message, const Callback& callback) override {
         ++requestCount;
         if (refuse)
             return nullptr;
@@ -49,7 +49,7 @@ public:
         pending.push_back(handle);
         return handle;
     }
-    RefPtr<RefCounted> addTypeHandler(uint32_t, const Callback&) override { return nullptr; }
+    RefPtr<Request> addTypeHandler(uint32_t, const Callback&) override { return nullptr; }
 
     // Answers the oldest request.
     void answer(const Message& reply, size_t at = 0) {

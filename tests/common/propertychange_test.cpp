@@ -27,7 +27,7 @@ TEST_CASE("Property change: only the edited setting and the id go to the server"
     REQUIRE(current);
 
     int replies = 0;
-    RefPtr<RefCounted> handle = requestPropertyChange(
+    RefPtr<Request> handle = requestPropertyChange(
         mirror, current, [](BaseObject* copy) { static_cast<MirrorItem*>(copy)->label = "renamed"; },
         [&](const Message&) { ++replies; }, true);
     REQUIRE(handle);

@@ -7,6 +7,7 @@
 
 #include "base/event.h"
 #include "base/function.h"
+#include "client/session/objectopener.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "core/vector.h"
@@ -19,7 +20,7 @@ class IBase;
 class ObjectArray;
 class WindowSettings;
 
-class ObjectOpener : public RefCounted {
+class EditorOpener : public ObjectOpener {
 public:
     // Makes the editor window of the objects under the parent window, or
     // null for a type it has no editor for (nothing opens then).
@@ -28,16 +29,13 @@ public:
     // The tracker places the editors and finds the open ones; the parent of
     // editors whose caller gave none is `mainWindow` (null: the program's
     // main window).
-    ObjectOpener(WindowSettings* tracker, const Factory& factory, IBase* mainWindow);
-    ~ObjectOpener() override;
+    EditorOpener(WindowSettings* tracker, const Factory& factory, IBase* mainWindow);
+    ~EditorOpener() override;
 
-    void openById(AMirror* mirror, uint32_t id, IBase* parent);
-    // Once the mirror has loaded: one editor on copies of the objects it
-    // holds with these ids, in this order (ids it lacks are skipped).
-    void openByIds(AMirror* mirror, const vector<uint32_t>& ids, IBase* parent);
-    // The object itself (a new one or the caller's copy).
-    void openObject(AMirror* mirror, const RefPtr<BaseObject>& object, IBase* parent);
-    void open(AMirror* mirror, ObjectArray* objects, IBase* parent);
+    void openById(AMirror* mirror, uint32_t id, IBase* parent) override;
+    void openByIds(AMirror* mirror, const vector<uint32_t>& ids, IBase* parent) override;
+    void openObject(AMirror* mirror, const RefPtr<BaseObject>& object, IBase* parent) override;
+    void open(AMirror* mirror, ObjectArray* objects, IBase* parent) override;
 
     size_t pendingCount() const { return pending.size(); }
 

@@ -22,7 +22,7 @@ const char* const editorTypeNames[] = {
     "Zorvanix Neighbor", "Zorvanix Wireless Registration", "Zorvanix Simple Queue", "Zorvanix Arp",
     "Zorvanix Route", nullptr};
 
-class ObjectOpener::Request : public RefCounted {
+class EditorOpener::Request : public RefCounted {
 public:
     vector<uint32_t> ids;
     RefPtr<AMirror> waitFor;
@@ -51,25 +51,25 @@ bool hasObjectEditor(const char* typeName) {
     return false;
 }
 
-ObjectOpener::ObjectOpener(WindowSettings* tracker, const Factory& factory, IBase* mainWindow)
+EditorOpener::EditorOpener(WindowSettings* tracker, const Factory& factory, IBase* mainWindow)
     : tracker(tracker), factory(factory), mainWindow(mainWindow) {}
 
-ObjectOpener::~ObjectOpener() {
+EditorOpener::~EditorOpener() {
     // The requests' waits end with them; a request held on meanwhile must
     // not call back.
     for (RefPtr<Request>& request : pending)
         request->waiting = nullptr;
 }
 
-int ObjectOpener::keyOf(ObjectArray* objects) {
+int EditorOpener::keyOf(ObjectArray* objects) {
     return int(objects->at(0)->getId());
 }
 
-void ObjectOpener::openById(AMirror* mirror, uint32_t id, IBase* parent) {
+void EditorOpener::openById(AMirror* mirror, uint32_t id, IBase* parent) {
     openByIds(mirror, vector<uint32_t>{id}, parent);
 }
 
-void ObjectOpener::openByIds(AMirror* mirror, const vector<uint32_t>& ids, IBase* parent) {
+void EditorOpener::openByIds(AMirror* mirror, const vector<uint32_t>& ids, IBase* parent) {
     if (ids.empty())
         return;
     RefPtr<Request> request = new Request;
@@ -83,7 +83,7 @@ void ObjectOpener::openByIds(AMirror* mirror, const vector<uint32_t>& ids, IBase
     step(raw);
 }
 
-void ObjectOpener::step(Request* request) {
+void EditorOpener::step(Request* request) {
     RefPtr<Request> held;
     for (RefPtr<Request>& each : pending) {
         if (each.get() == request)
@@ -103,7 +103,7 @@ void ObjectOpener::step(Request* request) {
         request->waiting = wait;
 }
 
-void ObjectOpener::finish(Request* request) {
+void EditorOpener::finish(Request* request) {
     RefPtr<Request> held(request);
     for (size_t index = 0; index < pending.size(); ++index) {
         if (pending[index].get() == request) {
@@ -128,12 +128,12 @@ void ObjectOpener::finish(Request* request) {
     open(mirror, objects.get(), request->parent.get());
 }
 
-void ObjectOpener::openObject(AMirror* mirror, const RefPtr<BaseObject>& object, IBase* parent) {
+void EditorOpener::openObject(AMirror* mirror, const RefPtr<BaseObject>& object, IBase* parent) {
     RefPtr<ObjectArray> objects = new ObjectArray(object);
     open(mirror, objects.get(), parent);
 }
 
-void ObjectOpener::open(AMirror* mirror, ObjectArray* objects, IBase* parent) {
+void EditorOpener::open(AMirror* mirror, ObjectArray* objects, IBase* parent) {
     RefPtr<ObjectArray> held(objects);
     if (!objects || objects->size() == 0)
         return;

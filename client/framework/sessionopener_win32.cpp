@@ -18,8 +18,7 @@
 #include <string.h>
 
 ObjectOpener* getObjectOpener(ClientSession* session) {
-    // The session holds what createSessionObjectOpener made.
-    return session ? static_cast<ObjectOpener*>(session->objectOpener()) : nullptr;
+    return session ? session->objectOpener() : nullptr;
 }
 
 RefPtr<IBase> createStandardEditor(ClientSession* session, IBase* parent, AMirror* mirror, ObjectArray* objects) {
@@ -84,7 +83,7 @@ IBase* createSessionNoteEditor(ClientSession* session, IBase* parent, AMirror* m
 }  // namespace
 
 RefPtr<ObjectOpener> createSessionObjectOpener(ClientSession* session) {
-    return new ObjectOpener(session->windowSettings(),
+    return new EditorOpener(session->windowSettings(),
                             [session](const char* typeName, IBase* parent, AMirror* mirror,
                                       ObjectArray* objects) -> RefPtr<IBase> {
                                 if (!hasObjectEditor(typeName))

@@ -18,6 +18,7 @@
 #include "client/session/confirmer.h"
 #include "client/session/filestore.h"
 #include "client/session/noteindex.h"
+#include "client/session/objectopener.h"
 #include "client/session/progressregistry.h"
 #include "client/session/statussummary.h"
 #include "client/session/transfer.h"
@@ -47,9 +48,9 @@ public:
     // Closes every window of the session and empties its pane.
     virtual void closeAll(ClientSession*) {}
     virtual void openTransfersWindow(ClientSession*) {}
-    // The opener of editor windows by object type (an ObjectOpener of the
-    // framework), made once the mirrors loaded; null: nothing opens.
-    virtual RefPtr<RefCounted> createObjectOpener(ClientSession*) { return nullptr; }
+    // The opener of editor windows by object type (the framework's
+    // EditorOpener), made once the mirrors loaded; null: nothing opens.
+    virtual RefPtr<ObjectOpener> createObjectOpener(ClientSession*) { return nullptr; }
     // The boxes and the clipboard of the confirmer and the transfers (null:
     // none shown, nothing copied).
     virtual ConfirmDialogs* confirmDialogs() { return nullptr; }
@@ -89,9 +90,8 @@ public:
     WindowSettings* windowSettings() const { return tracker; }
     // The titles of the windows the last disconnect closed.
     const vector<string>& windowsClosed() const { return closedTitles; }
-    // What SessionWindows::createObjectOpener made (the framework's
-    // getObjectOpener gives it its type); null while not loaded.
-    RefCounted* objectOpener() const { return opener; }
+    // What SessionWindows::createObjectOpener made; null while not loaded.
+    ObjectOpener* objectOpener() const { return opener; }
     // The panel the server named at login (0 before the reply).
     uint32_t panelId() const { return panel; }
     // The tables of this connection the server could not give whole, with
@@ -127,7 +127,7 @@ private:
     RefPtr<ProgressRegistry> progress;
     RefPtr<WindowSettings> tracker;
     vector<string> closedTitles;
-    RefPtr<RefCounted> opener;
+    RefPtr<ObjectOpener> opener;
     RefPtr<Request> panelQuery;
     TimerSlot panelTimer;
     RefPtr<Subscription> transferSubscription;

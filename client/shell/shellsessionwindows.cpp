@@ -52,6 +52,6 @@ RefPtr<TransferClipboard> ShellSessionWindows::transferClipboard() {
     return createTransferClipboard();
 }
 
-RefPtr<RefCounted> ShellSessionWindows::createObjectOpener(ClientSession* session) {
+RefPtr<ObjectOpener> ShellSessionWindows::createObjectOpener(ClientSession* session) {
     return createSessionObjectOpener(session);
 }

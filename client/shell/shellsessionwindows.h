@@ -39,7 +39,7 @@ public:
     // The views' transfers window (nothing without views).
     void openTransfersWindow(ClientSession* session) override;
     // The framework's session opener.
-    RefPtr<RefCounted> createObjectOpener(ClientSession* session) override;
+    RefPtr<ObjectOpener> createObjectOpener(ClientSession* session) override;
     // The confirmer's boxes, over the window each batch names: a removal is
     // asked about where the server's configuration says so.
     ConfirmDialogs* confirmDialogs() override { return boxes.get(); }
@@ -67,6 +67,6 @@ private:
     RefPtr<DeviceActions> actions;
     RefPtr<SessionViews> views;
     RefPtr<RemoteDesktop> desktop;
-    RefPtr<RefCounted> services;
+    RefPtr<SessionServices> services;
     RefPtr<ConfirmDialogs> boxes;
 };

@@ -44,7 +44,7 @@ public:
         if (tab)
             tab->closePanel();
     }
-    RefPtr<RefCounted> createObjectOpener(ClientSession* session) override {
+    RefPtr<ObjectOpener> createObjectOpener(ClientSession* session) override {
         return createSessionObjectOpener(session);
     }
     RefCounted* fontManager() const override { return fonts.get(); }

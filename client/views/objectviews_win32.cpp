@@ -53,7 +53,7 @@ const struct {
 
 class ObjectSessionViews : public SessionViews {
 public:
-    RefPtr<RefCounted> createSessionServices(ClientSession* session, RemoteDesktop* desktop) override {
+    RefPtr<SessionServices> createSessionServices(ClientSession* session, RemoteDesktop* desktop) override {
         return new RemoteActionHandler(session, desktop);
     }
     void openTransfersWindow(ClientSession* session) override { ::openTransfersWindow(session); }

@@ -14,6 +14,7 @@
 #include "base/object.h"
 #include "base/timerslot.h"
 #include "client/framework/remotedesktop.h"
+#include "client/framework/sessionviews.h"
 #include "gui/persistent.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -86,7 +87,7 @@ private:
     bool closed = false;
 };
 
-class RemoteActionHandler : public RefCounted {
+class RemoteActionHandler : public SessionServices {
 public:
     // The colour of the line of a refused command.
     static const uint32_t refusedColor = 0x0000C0;

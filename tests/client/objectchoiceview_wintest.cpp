@@ -125,8 +125,8 @@ class TestWindows : public SessionWindows {
 public:
     TestWindows() : actions(new ChoiceRecordingActions) {}
     // The session's opener, with a factory that records what it was asked to open.
-    RefPtr<RefCounted> createObjectOpener(ClientSession* session) override {
-        opener = new ObjectOpener(session->windowSettings(),
+    RefPtr<ObjectOpener> createObjectOpener(ClientSession* session) override {
+        opener = new EditorOpener(session->windowSettings(),
                                   [this](const char* typeName, IBase*, AMirror*, ObjectArray* objects) {
                                       Opened entry{typeName, {}};
                                       for (size_t index = 0; index < objects->size(); ++index)

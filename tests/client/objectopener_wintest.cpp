@@ -28,7 +28,7 @@ struct OpenerOpened {
 struct OpenerFixture : Fixture {
     OpenerFixture() {
         tracker = createWindowSettings();
-        opener = new ObjectOpener(tracker, [this](const char* typeName, IBase* parent, AMirror*, ObjectArray* objects) {
+        opener = new EditorOpener(tracker, [this](const char* typeName, IBase* parent, AMirror*, ObjectArray* objects) {
             OpenerOpened entry{typeName, {}, true};
             for (size_t index = 0; index < objects->size(); ++index) {
                 entry.ids.push_back(objects->at(index)->getId());
@@ -48,7 +48,7 @@ struct OpenerFixture : Fixture {
     }
     GuiTestSession gui;
     RefPtr<WindowSettings> tracker;
-    RefPtr<ObjectOpener> opener;
+    RefPtr<EditorOpener> opener;
     std::vector<OpenerOpened> opened;
     std::vector<RefPtr<TopWindow>> editors;
 };

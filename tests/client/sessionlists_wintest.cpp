@@ -60,7 +60,7 @@ namespace {
 
 class OpenerWindows : public SessionWindows {
 public:
-    RefPtr<RefCounted> createObjectOpener(ClientSession* session) override {
+    RefPtr<ObjectOpener> createObjectOpener(ClientSession* session) override {
         return createSessionObjectOpener(session);
     }
 };

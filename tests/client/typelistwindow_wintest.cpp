@@ -34,7 +34,7 @@ struct ListFixture : Fixture {
         frame = new RecordingOwner;
         top = frame->createTopLevel(Rect(40, 40, 640, 440));
         tracker = createWindowSettings();
-        opener = new ObjectOpener(tracker, [this](const char*, IBase*, AMirror*, ObjectArray* objects) {
+        opener = new EditorOpener(tracker, [this](const char*, IBase*, AMirror*, ObjectArray* objects) {
             std::vector<uint32_t> ids;
             for (size_t index = 0; index < objects->size(); ++index)
                 ids.push_back(objects->at(index)->getId());

@@ -88,13 +88,12 @@ NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId, const MapDraw
       session(session),
       mapId(mapId),
       mapMirrors(session, mapId),
+      linkBindings(mapMirrors),
       backgroundAnswered(false),
       loading(true),
       zoom(100),
       layer(MapLayer::links),
       furthestKnown(false),
-      snmpIndexStale(true),
-      zorvanixIndexStale(true),
       exporting(false),
       nextOrder(0),
       gridStale(true),
@@ -248,7 +247,7 @@ void NetMapDrawer::createView(NetworkMapElement* element) {
             from->linkViews.push_back(link);
         if (to && to != from)
             to->linkViews.push_back(link);
-        bindLink(link);
+        linkBindings.bind(link);
         link->relabel();
         view = link;
     } else {
@@ -286,7 +285,7 @@ void NetMapDrawer::removeElementViews(uint32_t elementId) {
                               findNode(view->getElement()->linkTo)})
             if (end)
                 eraseFrom(end->linkViews, view.get());
-        dropInterfaceEntries(view);
+        linkBindings.drop(view);
         linkIndex.erase(elementId);
     }
     if (!gone)
@@ -319,8 +318,7 @@ void NetMapDrawer::removeAllViews() {
     waiting.clear();
     selection.clear();
     selectionSnapshot.clear();
-    bySnmpInterface.clear();
-    byZorvanixInterface.clear();
+    linkBindings.clear();
     linkSource = nullptr;
     linkTarget = nullptr;
     movedTo.clear();
@@ -354,85 +352,6 @@ void NetMapDrawer::refreshAllViews() {
     for (const RefPtr<DependencyView>& arrow : dependencyList)
         arrow->refresh();
     geometryChanged();
-}
-
-// ---- links bound to interfaces ----
-
-void NetMapDrawer::rebuildInterfaceIndexes() {
-    if (snmpIndexStale) {
-        snmpIndex.clear();
-        if (AMirror* snmpInterfaces = mapMirrors.snmpInterfaceMirror()) {
-            for (BaseObject* at = snmpInterfaces->next(nullptr); at; at = snmpInterfaces->next(at)) {
-                SnmpInterface* iface = static_cast<SnmpInterface*>(at);
-                // The first in the mirror's order wins.
-                snmpIndex.insert(InterfaceKey{iface->agentID, iface->addr, iface->ifIndex}, iface);
-            }
-        }
-        snmpIndexStale = false;
-    }
-    if (zorvanixIndexStale) {
-        zorvanixIndex.clear();
-        if (AMirror* zorvanixInterfaces = mapMirrors.zorvanixInterfaceMirror()) {
-            for (BaseObject* at = zorvanixInterfaces->next(nullptr); at; at = zorvanixInterfaces->next(at)) {
-                ZorvanixInterface* iface = static_cast<ZorvanixInterface*>(at);
-                zorvanixIndex.insert(InterfaceKey{iface->deviceID, iface->oid, 0}, iface);
-            }
-        }
-        zorvanixIndexStale = false;
-    }
-}
-
-bool NetMapDrawer::snmpKeyOf(Link* link, InterfaceKey& key) {
-    AMirror* devices = mapMirrors.deviceMirror();
-    Device* device = devices ? static_cast<Device*>(devices->find(link->masterDevice)) : nullptr;
-    if (!device || device->addresses.empty())
-        return false;
-    uint32_t agent = device->agentID == MapElementView::noId ? mapMirrors.config()->agentID : device->agentID;
-    key = InterfaceKey{agent, device->addresses[0], link->masterInterface};
-    return true;
-}
-
-void NetMapDrawer::bindLink(LinkView* view) {
-    Link* link = view->link;
-    if (!link)
-        return;
-    rebuildInterfaceIndexes();
-    InterfaceKey key;
-    if (link->masteringType == LinkMasteringType::snmp && snmpKeyOf(link, key)) {
-        auto found = snmpIndex.find(key);
-        if (found != snmpIndex.end()) {
-            view->snmpInterface = found->value;
-            bySnmpInterface[found->value->id] = view;
-        }
-    } else if (link->masteringType == LinkMasteringType::zorvanix) {
-        auto found = zorvanixIndex.find(InterfaceKey{link->masterDevice, link->masterInterface, 0});
-        if (found != zorvanixIndex.end()) {
-            view->zorvanixInterface = found->value;
-            byZorvanixInterface[found->value->id] = view;
-        }
-    }
-}
-
-void NetMapDrawer::dropInterfaceEntries(LinkView* view) {
-    if (view->snmpInterface) {
-        auto found = bySnmpInterface.find(view->snmpInterface->id);
-        if (found != bySnmpInterface.end() && found->value == view)
-            bySnmpInterface.erase(found);
-        view->snmpInterface = nullptr;
-    }
-    if (view->zorvanixInterface) {
-        auto found = byZorvanixInterface.find(view->zorvanixInterface->id);
-        if (found != byZorvanixInterface.end() && found->value == view)
-            byZorvanixInterface.erase(found);
-        view->zorvanixInterface = nullptr;
-    }
-}
-
-void NetMapDrawer::unbindLink(LinkView* view) {
-    bool bound = view->snmpInterface || view->zorvanixInterface;
-    dropInterfaceEntries(view);
-    if (bound)
-        view->relabel();
 }
 
 // ---- mirror handlers ----
@@ -552,7 +471,7 @@ void NetMapDrawer::onLinkChanged(ListChange code, BaseObject* object) {
     if (!view || view->getElement()->linkID != link->id)
         return;
     if (code == ListChange::removed) {
-        unbindLink(view);
+        linkBindings.unbind(view);
         view->link = nullptr;
         view->relabel();
         return;
@@ -566,8 +485,8 @@ void NetMapDrawer::onLinkChanged(ListChange code, BaseObject* object) {
     MapElementLook before = view->shownLook();
     Rect old = viewArea(view, false);
     view->refresh();
-    unbindLink(view);
-    bindLink(view);
+    linkBindings.unbind(view);
+    linkBindings.bind(view);
     // The label as the bound interface gives it.
     view->prepare();
     if (view->currentLook() == before)
@@ -579,12 +498,10 @@ void NetMapDrawer::onLinkChanged(ListChange code, BaseObject* object) {
 void NetMapDrawer::onInterfaceChanged(ListChange code, BaseObject* iface, bool snmp) {
     if (!iface)
         return;
-    (snmp ? snmpIndexStale : zorvanixIndexStale) = true;
+    linkBindings.interfacesChanged(snmp);
     if (loading)
         return;
-    map<uint32_t, RefPtr<LinkView>>& bound = snmp ? bySnmpInterface : byZorvanixInterface;
-    auto found = bound.find(iface->id);
-    RefPtr<LinkView> view = found != bound.end() ? found->value : nullptr;
+    RefPtr<LinkView> view = linkBindings.boundTo(iface->id, snmp);
     if (code == ListChange::changed && view) {
         view->relabel();
         // The load colours the line and the label box.
@@ -596,7 +513,7 @@ void NetMapDrawer::onInterfaceChanged(ListChange code, BaseObject* iface, bool s
                 continue;
             if (link->masteringType != (snmp ? LinkMasteringType::snmp : LinkMasteringType::zorvanix))
                 continue;
-            bindLink(candidate);
+            linkBindings.bind(candidate);
             if ((snmp ? candidate->snmpInterface : candidate->zorvanixInterface) == iface) {
                 candidate->relabel();
                 invalidateView(candidate, false);
@@ -604,7 +521,7 @@ void NetMapDrawer::onInterfaceChanged(ListChange code, BaseObject* iface, bool s
             }
         }
     } else if (code == ListChange::removed && view) {
-        dropInterfaceEntries(view);
+        linkBindings.drop(view);
         view->relabel();
         invalidateView(view, false);
     }

@@ -22,6 +22,7 @@
 #include "client/framework/drawcontext.h"
 #include "client/maps/mapelementview.h"
 #include "client/maps/maphitgrid.h"
+#include "client/maps/maplinkbindings.h"
 #include "client/maps/mapmirrors.h"
 #include "core/make.h"
 #include "core/map.h"
@@ -88,24 +89,6 @@ struct KeyOrder<MapShapeKey> {
         if (x.height != y.height)
             return x.height < y.height;
         return x.zoom < y.zoom;
-    }
-};
-
-// What binds a link to an interface: (agent, address, index) of an SNMP
-// interface, (device, index, 0) of a router interface.
-struct MapInterfaceKey {
-    uint32_t a;
-    uint32_t b;
-    uint32_t c;
-};
-template <>
-struct KeyOrder<MapInterfaceKey> {
-    static bool less(const MapInterfaceKey& x, const MapInterfaceKey& y) {
-        if (x.a != y.a)
-            return x.a < y.a;
-        if (x.b != y.b)
-            return x.b < y.b;
-        return x.c < y.c;
     }
 };
 
@@ -302,8 +285,6 @@ protected:
     // handlers hold the drawer while they run.
     void setUp();
 
-    typedef MapInterfaceKey InterfaceKey;
-
     // Mirror handlers: (change code, object), returning at once while
     // loading unless they say otherwise.
     void onConfigChanged(ListChange code, BaseObject* object);
@@ -341,13 +322,6 @@ protected:
     // Answers whether the selection held the view.
     bool dropFromSelection(MapElementView* view);
     void clearSelection(bool repaint);
-
-    // Links bound to interfaces.
-    void rebuildInterfaceIndexes();
-    bool snmpKeyOf(Link* link, InterfaceKey& key);
-    void bindLink(LinkView* view);
-    void unbindLink(LinkView* view);
-    void dropInterfaceEntries(LinkView* view);
 
     // Dependency arrows.
     void updateDependencies(NodeView* node, const vector<uint32_t>& oldParents);
@@ -427,12 +401,7 @@ protected:
     vector<RefPtr<NodeView>> waiting;
     vector<RefPtr<MapElementView>> selection;
     vector<RefPtr<MapElementView>> selectionSnapshot;
-    map<uint32_t, RefPtr<LinkView>> bySnmpInterface;
-    map<uint32_t, RefPtr<LinkView>> byZorvanixInterface;
-    map<InterfaceKey, BaseObject*> snmpIndex;
-    map<InterfaceKey, BaseObject*> zorvanixIndex;
-    bool snmpIndexStale;
-    bool zorvanixIndexStale;
+    MapLinkBindings linkBindings;
     RefPtr<NodeView> linkSource;
     RefPtr<NodeView> linkTarget;
     Point linkEnd;

@@ -9,6 +9,7 @@
 //
 // getIface answers windowInterface with the frame's window while it lives.
 
+#include "base/request.h"
 #include "base/timerslot.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
@@ -81,7 +82,7 @@ private:
     RefPtr<View> scopeView;
     string scope;
     RefPtr<SubscriptionList> subscriptions;
-    RefPtr<RefCounted> saveRequest;
+    RefPtr<Request> saveRequest;
     RefPtr<LayoutRun> run;
     TimerSlot timer;
     uint32_t percent = 0;

@@ -155,7 +155,7 @@ void NetworkMapEditor::toggleLock() {
     NetworkMapEditor* self = this;
     lockRequest = mapedits::sendLock(mapDrawer, lockShown, [self](bool taken, const string& error) {
         RefPtr<NetworkMapEditor> hold(self);
-        RefPtr<RefCounted> done = std::move(self->lockRequest);
+        RefPtr<Request> done = std::move(self->lockRequest);
         NetworkMap* shown = self->mapDrawer ? self->mapDrawer->mirrors().getMap() : nullptr;
         if (taken || !shown)
             return;

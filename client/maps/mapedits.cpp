@@ -173,7 +173,7 @@ void commitPositions(NetMapDrawer* drawer, const vector<uint32_t>& elementIds, I
     confirmer->commitConfirmed(parent);
 }
 
-RefPtr<RefCounted> sendLock(NetMapDrawer* drawer, bool locked, const Done& done) {
+RefPtr<Request> sendLock(NetMapDrawer* drawer, bool locked, const Done& done) {
     AMirror* maps = drawer ? drawer->mirrors().mapMirror() : nullptr;
     NetworkMap* shown = drawer ? drawer->mirrors().getMap() : nullptr;
     if (!maps || !shown) {
@@ -185,7 +185,7 @@ RefPtr<RefCounted> sendLock(NetMapDrawer* drawer, bool locked, const Done& done)
     maps->copyObject(copy, shown);
     copy->locked = locked;
     Done told = done;
-    RefPtr<RefCounted> request = maps->request(
+    RefPtr<Request> request = maps->request(
         AMirror::commandChange,
         [told](const Message& reply) {
             if (told)

@@ -9,6 +9,7 @@
 
 #include "base/function.h"
 #include "base/geometry.h"
+#include "base/request.h"
 #include "core/refcounted.h"
 #include "core/refptr.h"
 #include "core/text.h"
@@ -59,7 +60,7 @@ void commitPositions(NetMapDrawer* drawer, const vector<uint32_t>& elementIds, I
 // The map with "locked" set as given, sent as an undoable change; `done`
 // hears whether the server took it. The handle of the request: letting go
 // of it before the reply cancels `done`.
-RefPtr<RefCounted> sendLock(NetMapDrawer* drawer, bool locked, const Done& done);
+RefPtr<Request> sendLock(NetMapDrawer* drawer, bool locked, const Done& done);
 
 // Makes the child node's device depend on the parent node's device: a copy
 // of the device as the mirror holds it now, with the parent appended to its

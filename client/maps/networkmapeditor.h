@@ -25,6 +25,7 @@
 
 #include "base/listchange.h"
 #include "base/event.h"
+#include "base/request.h"
 #include "base/subscriptionlist.h"
 #include "base/timerslot.h"
 #include "client/framework/panecontent.h"
@@ -266,7 +267,7 @@ private:
     string title;
     bool embedded;
     bool lockShown;
-    RefPtr<RefCounted> lockRequest;
+    RefPtr<Request> lockRequest;
     bool pasteAllowed;
     uint32_t pendingSelect;
     TimerSlot stateTimer;

@@ -291,8 +291,7 @@ void NetworkMapEditor::onLoaded() {
         RefPtr<Config> changed = static_cast<Config*>(configs->createObject().get());
         configs->copyObject(changed, settings);
         changed->firstConnection = false;
-        RefPtr<RefCounted> unanswered =
-            configs->request(AMirror::commandChange, AMirror::ReplyCallback(), changed, false);
+        sendUnanswered(configs->request(AMirror::commandChange, AMirror::ReplyCallback(), changed, false));
         WindowSettings* windows = session ? session->windowSettings() : nullptr;
         if (!windows || !windows->activate("discover dialog", int(mapDrawer->getMapId()), false))
             openDiscovery(true);

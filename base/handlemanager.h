@@ -76,11 +76,6 @@ public:
     function<void()> onTurnEnded;
     // Idle work is started: the loop is not quiet yet.
     bool hasIdleWork() const { return !idle.empty(); }
-    // The window (an HWND) whose paint the step is handing out from the
-    // queue, while its procedure runs; null for a paint asked for at once
-    // (UpdateWindow) and any other message. Such a paint may leave part of
-    // its work to a paint of the next turn.
-    void* queuedPaint() const { return paintHanded; }
 
 private:
     friend class IdleWork;
@@ -108,7 +103,6 @@ private:
     bool postedLeft;
     int stepDepth;
     int modalDepth;
-    void* paintHanded = nullptr;
 };
 
 // The process's loop.

@@ -134,12 +134,8 @@ int HandleManager::step() {
             bool consumed = false;
             for (size_t i = 0; i < filters.size() && !consumed; ++i)
                 consumed = filters[i](&message);
-            if (!consumed) {
-                void* outer = paintHanded;
-                paintHanded = message.message == WM_PAINT ? message.hwnd : nullptr;
+            if (!consumed)
                 DispatchMessageW(&message);
-                paintHanded = outer;
-            }
         }
         if (handled == drainLimit)
             postedLeft = true;

@@ -16,8 +16,6 @@
 #include "common/config.h"
 #include "common/devicetypes.h"
 #include "common/networktypes.h"
-#include "common/routertypes.h"
-#include "common/snmprowtypes.h"
 
 namespace {
 

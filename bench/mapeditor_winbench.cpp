@@ -127,7 +127,7 @@ int measure(uint16_t port) {
     bool followed = true;
     if (!profiling) {
         // A press on the first selected node, then moves of (3, 2) pixels.
-        Point scroll = drawer->getScroll();
+        Point scroll = drawer->viewState().getScroll();
         Point start(chosen[0]->getPosition().x - scroll.x, chosen[0]->getPosition().y - scroll.y);
         MouseInput pointer;
         pointer.point = start;
@@ -142,7 +142,7 @@ int measure(uint16_t port) {
             paintNow(editor);
             moves.push_back(wallSeconds() - begin);
         }
-        scroll = drawer->getScroll();
+        scroll = drawer->viewState().getScroll();
         Point moved(chosen[0]->getPosition().x - scroll.x, chosen[0]->getPosition().y - scroll.y);
         followed = moved == pointer.point;
         pointer.leftButton = false;

@@ -66,7 +66,7 @@ const int pairs = 5;
 class BenchDrawer : public NetMapDrawer {
 public:
     explicit BenchDrawer(ClientSession* session) : NetMapDrawer(session, shownMap) {
-        setWindowSize(frameSize);
+        viewState().setWindowSize(frameSize);
         news.onInvalidate = [this](const Rect& rect) { reported.push_back(rect); };
     }
     std::vector<Rect> reported;
@@ -303,8 +303,8 @@ void measureLoaded(uint16_t port) {
         push.setU32("sys-type", deviceType);
         push.setU32("status", node->device->status == 3 ? 1 : 3);
         Rect expected = node->getBounds();
-        expected.right += drawer->zoomed(4);
-        expected.bottom += drawer->zoomed(4);
+        expected.right += drawer->viewState().zoomed(4);
+        expected.bottom += drawer->viewState().zoomed(4);
         drawer->reported.clear();
         double start = wallSeconds();
         devices->onPush(push);
@@ -343,11 +343,11 @@ void measureLoaded(uint16_t port) {
     // window: at 100 % (a part of the map in view), then at the zoom that
     // fits the whole map into the window.
     compareFullRepaint(drawer, "full repaint", 1.3);
-    drawer->setScroll(Point(), false);
-    drawer->setZoom(mapFitZoom(frameSize, drawer->unzoomed(drawer->getExtent()) + Point(5, 5)), Point());
-    drawer->setScroll(Point(), false);
+    drawer->viewState().setScroll(Point(), false);
+    drawer->viewState().setZoom(mapFitZoom(frameSize, drawer->viewState().unzoomed(drawer->getExtent()) + Point(5, 5)), Point());
+    drawer->viewState().setScroll(Point(), false);
     drawer->renderOffscreen(frameSize);
-    printf("  zoomed to %d %%, the whole map in view:\n", drawer->getZoom());
+    printf("  zoomed to %d %%, the whole map in view:\n", drawer->viewState().getZoom());
     compareFullRepaint(drawer, "full repaint, the whole map in view", 1.2);
 }
 

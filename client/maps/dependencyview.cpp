@@ -97,7 +97,7 @@ double DependencyView::lineWidth() {
     if (!drawer)
         return 0;
     uint32_t thickness = drawer->mirrors().config()->mapDepThickness;
-    return zoomedDouble(thickness > maxThickness ? maxThickness : thickness, drawer->getZoom());
+    return zoomedDouble(thickness > maxThickness ? maxThickness : thickness, drawer->viewState().getZoom());
 }
 
 void DependencyView::prepare() {
@@ -131,7 +131,7 @@ MapPath DependencyView::buildPath(Rect& outBounds) {
         hop = firstHopToward(drawer, from, to);
         c2 = (hop ? hop : to.get())->getPosition();
     }
-    int pull = drawer->zoomed(60);
+    int pull = drawer->viewState().zoomed(60);
     Point aEnd = shortenTowards(c2, a, pull);
     Point bEnd = shortenTowards(c1, b, pull);
 

@@ -172,8 +172,8 @@ void LayoutDialog::start(bool onlySelected) {
         const Point& at = node->getPosition();
         int32_t halfWidth = std::max(at.x - drawn.left, drawn.right - at.x);
         int32_t halfHeight = std::max(at.y - drawn.top, drawn.bottom - at.y);
-        graph->setNodeSize(node->getElement()->id, uint32_t(drawer->unzoomed(2 * std::max(halfWidth, 0))),
-                           uint32_t(drawer->unzoomed(2 * std::max(halfHeight, 0))));
+        graph->setNodeSize(node->getElement()->id, uint32_t(drawer->viewState().unzoomed(2 * std::max(halfWidth, 0))),
+                           uint32_t(drawer->viewState().unzoomed(2 * std::max(halfHeight, 0))));
     }
     run = new LayoutRun(graph, copy->layoutQuality);
     levels = run->levelCount();

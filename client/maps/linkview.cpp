@@ -157,7 +157,7 @@ double LinkView::lineWidth() {
         width = linkType->thickness > maxTypeLineWidth ? maxTypeLineWidth : linkType->thickness;
     if (width < 1)
         width = 1;
-    return drawer ? zoomedDouble(width, drawer->getZoom()) : double(width);
+    return drawer ? zoomedDouble(width, drawer->viewState().getZoom()) : double(width);
 }
 
 uint32_t LinkView::style() {

@@ -58,7 +58,7 @@ public:
         drawer()->setAddLink(nullptr, nullptr, Point());
         if (source) {
             Rect line = bandRect(source->getPosition(), end);
-            int grow = drawer()->zoomed(8);
+            int grow = drawer()->viewState().zoomed(8);
             line.inflate(Rect(grow, grow, grow, grow));
             drawer()->invalidateArea(line);
         }
@@ -91,7 +91,7 @@ private:
         Point end = target ? target->getPosition() : view;
         drawer()->setAddLink(source, target, end);
         area.unite(bandRect(source->getPosition(), end));
-        int grow = drawer()->zoomed(8);
+        int grow = drawer()->viewState().zoomed(8);
         area.inflate(Rect(grow, grow, grow, grow));
         drawer()->invalidateArea(area);
     }

@@ -30,7 +30,7 @@ protected:
     void placeNodes(const vector<NodeView*>& nodes, const vector<Point>& places) {
         editor->beginMoves();
         for (size_t at = 0; at < nodes.size() && at < places.size(); ++at)
-            drawer()->setLocalPosition(nodes[at], boundedMapPoint(drawer()->unzoomed(places[at])));
+            drawer()->setLocalPosition(nodes[at], boundedMapPoint(drawer()->viewState().unzoomed(places[at])));
         editor->endMoves();
     }
 

@@ -112,7 +112,7 @@ void NetworkMapEditor::commitPositions() {
 void NetworkMapEditor::addAt(const Point& view, MapItemType kind) {
     if (!mapDrawer || !session)
         return;
-    Point at = boundedMapPoint(mapDrawer->unzoomed(view));
+    Point at = boundedMapPoint(mapDrawer->viewState().unzoomed(view));
     NetworkMap* shown = mapDrawer->mirrors().getMap();
     if (kind == MapItemType::staticItem) {
         // A static element is made here and opened in its editor; applying

@@ -205,7 +205,7 @@ void MapEditorContextMenu::openAtSelection() {
         // Out of view it may not be prepared at this zoom yet.
         first->prepare();
         Rect bounds = first->getBounds();
-        Point scroll = drawer()->getScroll();
+        Point scroll = drawer()->viewState().getScroll();
         at = Point((bounds.left + bounds.right) / 2 - scroll.x, (bounds.top + bounds.bottom) / 2 - scroll.y);
     }
     open(at);

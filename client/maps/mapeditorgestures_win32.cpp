@@ -297,7 +297,7 @@ bool MapEditorGestures::onKeyDown(const KeyInput& input) {
     if (!drawer)
         return false;
     RefPtr<IBase> hold(context->self());
-    Point at = drawer->getScroll();
+    Point at = drawer->viewState().getScroll();
     switch (input.key) {
     case VK_DELETE:
         context->runCommand(NetworkMapEditor::itemRemove);

@@ -46,11 +46,11 @@ void MapEditorViewport::applyZoom(int choice) {
         Point extent = drawer->contentSize();
         if (extent == Point())
             return;
-        Point content = drawer->unzoomed(extent);
+        Point content = drawer->viewState().unzoomed(extent);
         Point drawn = drawer->lastSize() == Point() ? visible : drawer->lastSize();
         zoom = mapFitZoom(drawn, content);
     }
-    drawer->setZoom(zoom, Point());
+    drawer->viewState().setZoom(zoom, Point());
     fitBarsAfterPaint();
 }
 
@@ -69,7 +69,7 @@ void MapEditorViewport::loadZoom(int choice) {
     int zoom = choice;
     if (zoom != mapZoomFit && (zoom < 1 || zoom > maxMapZoom))
         zoom = 100;
-    if (zoom != zoomValue || (zoom != mapZoomFit && drawer && zoom != drawer->getZoom())) {
+    if (zoom != zoomValue || (zoom != mapZoomFit && drawer && zoom != drawer->viewState().getZoom())) {
         showZoom(zoom);
         applyZoom(zoom);
     }
@@ -77,21 +77,21 @@ void MapEditorViewport::loadZoom(int choice) {
 
 void MapEditorViewport::contentSized(const Point& drawingSize, const Point& contentSize) {
     if (zoomValue == mapZoomFit && drawer)
-        drawer->setZoom(mapFitZoom(drawingSize, contentSize), Point());
+        drawer->viewState().setZoom(mapFitZoom(drawingSize, contentSize), Point());
 }
 
 void MapEditorViewport::zoomStep(int steps, const Point& anchor) {
     if (!drawer)
         return;
-    int zoom = mapZoomStep(drawer->getZoom(), steps);
-    if (zoom == drawer->getZoom()) {
+    int zoom = mapZoomStep(drawer->viewState().getZoom(), steps);
+    if (zoom == drawer->viewState().getZoom()) {
         // A fitted zoom on a preset becomes that preset.
         if (zoomValue == mapZoomFit && steps == 0)
             showZoom(zoom);
         return;
     }
     showZoom(zoom);
-    drawer->setZoom(zoom, anchor);
+    drawer->viewState().setZoom(zoom, anchor);
     fitBarsAfterPaint();
     if (onZoomChosen)
         onZoomChosen();
@@ -110,12 +110,12 @@ void MapEditorViewport::chooseZoom(int choice) {
 // ---- scrolling ----
 
 Rect MapEditorViewport::visibleArea() const {
-    Point scroll = drawer ? drawer->getScroll() : Point();
+    Point scroll = drawer ? drawer->viewState().getScroll() : Point();
     return Rect(scroll, visible);
 }
 
 Point MapEditorViewport::viewPoint(const Point& client) const {
-    Point at = drawer ? drawer->getScroll() : Point();
+    Point at = drawer ? drawer->viewState().getScroll() : Point();
     return Point(client.x + at.x, client.y + at.y);
 }
 
@@ -123,7 +123,7 @@ void MapEditorViewport::resize() {
     if (!canvas || !drawer)
         return;
     visible = canvas->getClientRect().size();
-    drawer->setWindowSize(visible);
+    drawer->viewState().setWindowSize(visible);
     fitBars();
 }
 
@@ -148,7 +148,7 @@ void MapEditorViewport::fitBarsAfterPaint() {
         return;
     Point extent = drawer->isLoading() ? Point() : drawer->getExtent();
     Point origin = drawer->isLoading() ? Point() : drawer->getExtentOrigin();
-    Point scroll = drawer->getScroll();
+    Point scroll = drawer->viewState().getScroll();
     Point limit(extent.x - visible.x > origin.x ? extent.x - visible.x : origin.x,
                 extent.y - visible.y > origin.y ? extent.y - visible.y : origin.y);
     // A view at the map's beginning stays there (extentChanged) however far
@@ -156,7 +156,7 @@ void MapEditorViewport::fitBarsAfterPaint() {
     Point kept(scroll.x == shownOrigin.x ? origin.x : scroll.x < limit.x ? scroll.x : limit.x,
                scroll.y == shownOrigin.y ? origin.y : scroll.y < limit.y ? scroll.y : limit.y);
     if (kept != scroll)
-        drawer->setScroll(kept, true);
+        drawer->viewState().setScroll(kept, true);
     if (!barsTimer.pending())
         barsTimer.start(0, [this] {
             applyBars();
@@ -169,11 +169,11 @@ void MapEditorViewport::extentChanged() {
     // reaches left of or above its 0 (a node at x = 0, a wide label) whole.
     if (drawer) {
         Point origin = drawer->getExtentOrigin();
-        Point scroll = drawer->getScroll();
+        Point scroll = drawer->viewState().getScroll();
         Point kept(scroll.x == shownOrigin.x ? origin.x : scroll.x, scroll.y == shownOrigin.y ? origin.y : scroll.y);
         shownOrigin = origin;
         if (kept != scroll)
-            drawer->setScroll(kept, true);
+            drawer->viewState().setScroll(kept, true);
     }
     fitBars();
 }
@@ -189,9 +189,9 @@ void MapEditorViewport::applyBars() {
     // Setting a bar repaints it: the window sets only one that changed.
     for (ScrollBar bar : {ScrollBar::horizontal, ScrollBar::vertical})
         canvas->setScrollBar(bar, mapCanvasBarFigures(bar, origin, extent, canvas->getClientRect().size(),
-                                                      drawer->getScroll()));
+                                                      drawer->viewState().getScroll()));
     visible = canvas->getClientRect().size();
-    drawer->setWindowSize(visible);
+    drawer->viewState().setWindowSize(visible);
     // The position within the new extent.
     scrollTo(Point(), true);
     updatingBars = false;
@@ -204,14 +204,14 @@ int MapEditorViewport::scrollByAxis(int delta, const AxisScroll& axis) {
         return 0;
     Point extent = drawer->isLoading() ? Point() : drawer->getExtent();
     Point origin = drawer->isLoading() ? Point() : drawer->getExtentOrigin();
-    Point scroll = drawer->getScroll();
+    Point scroll = drawer->viewState().getScroll();
     int position = vertical ? scroll.y : scroll.x;
     int moved = clampScrollDelta(position, delta, vertical ? origin.y : origin.x, vertical ? extent.y : extent.x,
                                  vertical ? visible.y : visible.x);
     if (moved == 0)
         return 0;
     Point next = vertical ? Point(scroll.x, scroll.y + moved) : Point(scroll.x + moved, scroll.y);
-    drawer->setScroll(next, quiet);
+    drawer->viewState().setScroll(next, quiet);
     ScrollBar bar = vertical ? ScrollBar::vertical : ScrollBar::horizontal;
     canvas->setScrollBar(bar, mapCanvasBarFigures(bar, origin, extent, visible, next));
     // The window moves what it shows; only the uncovered strip is painted.
@@ -232,7 +232,7 @@ void MapEditorViewport::scrollTo(const Point& delta, bool quiet) {
         return;
     Point extent = drawer->isLoading() ? Point() : drawer->getExtent();
     Point origin = drawer->isLoading() ? Point() : drawer->getExtentOrigin();
-    Point scroll = drawer->getScroll();
+    Point scroll = drawer->viewState().getScroll();
     Point target(scroll.x + delta.x, scroll.y + delta.y);
     Point limit(extent.x - visible.x > origin.x ? extent.x - visible.x : origin.x,
                 extent.y - visible.y > origin.y ? extent.y - visible.y : origin.y);
@@ -253,7 +253,7 @@ void MapEditorViewport::scrollToView(MapElementView* view) {
     Rect bounds = view->getBounds();
     Point drawn = drawer->lastSize() == Point() ? visible : drawer->lastSize();
     Point centre((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-    Point scroll = drawer->getScroll();
+    Point scroll = drawer->viewState().getScroll();
     scrollTo(Point(centre.x - scroll.x - drawn.x / 2, centre.y - scroll.y - drawn.y / 2), true);
     drawer->invalidateAll();
 }
@@ -261,9 +261,9 @@ void MapEditorViewport::scrollToView(MapElementView* view) {
 void MapEditorViewport::centreAt(const Point& mapPoint) {
     if (!drawer || drawer->isLoading())
         return;
-    Point half = drawer->unzoomed(Point(visible.x / 2, visible.y / 2));
-    Point wanted = drawer->zoomed(Point(mapPoint.x - half.x, mapPoint.y - half.y));
-    Point scroll = drawer->getScroll();
+    Point half = drawer->viewState().unzoomed(Point(visible.x / 2, visible.y / 2));
+    Point wanted = drawer->viewState().zoomed(Point(mapPoint.x - half.x, mapPoint.y - half.y));
+    Point scroll = drawer->viewState().getScroll();
     scrollByAxis(wanted.x - scroll.x);
     scrollByAxis(wanted.y - scroll.y, AxisScroll().vertical());
 }
@@ -272,7 +272,7 @@ void MapEditorViewport::onScrollBar(bool vertical, ScrollRequest request) {
     if (!canvas || !drawer)
         return;
     Point extent = drawer->isLoading() ? Point() : drawer->getExtent();
-    int position = vertical ? drawer->getScroll().y : drawer->getScroll().x;
+    int position = vertical ? drawer->viewState().getScroll().y : drawer->viewState().getScroll().x;
     int shown = vertical ? visible.y : visible.x;
     int delta = 0;
     switch (request) {

@@ -87,7 +87,7 @@ string MapElementView::fitLabelLines(const string& text) {
     if (!font || !drawer)
         return text;
     // A large font keeps some 16 lines' heights of its text.
-    double width = drawer->zoomed(maxLabelWidth);
+    double width = drawer->viewState().zoomed(maxLabelWidth);
     if (16 * font->lineHeight() > width)
         width = 16 * font->lineHeight();
     string fitted;
@@ -107,7 +107,7 @@ string MapElementView::fitLabelLines(const string& text) {
 
 uint32_t MapElementView::zoomedImageScale(uint32_t percent) {
     uint32_t scale = percent > maxImageScale ? maxImageScale : percent;
-    return uint32_t(drawer ? drawer->zoomed(int(scale)) : int(scale));
+    return uint32_t(drawer ? drawer->viewState().zoomed(int(scale)) : int(scale));
 }
 
 RefPtr<ScaledFont> MapElementView::fontOf(const vector<unsigned char>& record) {
@@ -118,7 +118,7 @@ RefPtr<ScaledFont> MapElementView::fontOf(const vector<unsigned char>& record) {
     memcpy(padded, record.data(), record.size() < fontRecordBytes ? record.size() : fontRecordBytes);
     int32_t height = int32_t(uint32_t(padded[0]) | uint32_t(padded[1]) << 8 | uint32_t(padded[2]) << 16 |
                              uint32_t(padded[3]) << 24);
-    int64_t pixels = drawer->zoomed(height < 0 ? -int64_t(height) : int64_t(height));
+    int64_t pixels = drawer->viewState().zoomed(height < 0 ? -int64_t(height) : int64_t(height));
     if (pixels <= 0)
         return nullptr;
     if (pixels > int64_t(maxFontPixels))
@@ -304,7 +304,7 @@ void MapElementView::onPictureLoaded(FileTransferEvent* result) {
 }
 
 Point MapElementView::contentSize() const {
-    int least = drawer ? drawer->zoomed(10) : 10;
+    int least = drawer ? drawer->viewState().zoomed(10) : 10;
     int width = pictureSize.x;
     if (labelSize.x > width)
         width = labelSize.x;

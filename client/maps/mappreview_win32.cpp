@@ -90,9 +90,9 @@ void MapPreviewView::forgetEditor() {
 Rect MapPreviewView::shownRectangle() const {
     if (!mapDrawer || visibleSize == Point())
         return Rect();
-    Point origin = mapDrawer->zoomed(visibleOrigin);
-    Point scroll = mapDrawer->getScroll();
-    return Rect(Point(origin.x - scroll.x, origin.y - scroll.y), mapDrawer->zoomed(visibleSize));
+    Point origin = mapDrawer->viewState().zoomed(visibleOrigin);
+    Point scroll = mapDrawer->viewState().getScroll();
+    return Rect(Point(origin.x - scroll.x, origin.y - scroll.y), mapDrawer->viewState().zoomed(visibleSize));
 }
 
 void MapPreviewView::showVisibleArea(const Point& origin, const Point& size) {
@@ -107,7 +107,7 @@ void MapPreviewView::showVisibleArea(const Point& origin, const Point& size) {
 void MapPreviewView::onResize() {
     if (!canvas || !mapDrawer)
         return;
-    mapDrawer->setWindowSize(canvas->getClientRect().size());
+    mapDrawer->viewState().setWindowSize(canvas->getClientRect().size());
     stale = true;
     canvas->invalidate(false);
 }
@@ -120,10 +120,10 @@ void MapPreviewView::fitZoom(const Point& drawingSize, const Point& contentSize)
     int64_t byWidth = int64_t(drawingSize.x) * 100 / width;
     int64_t byHeight = int64_t(drawingSize.y) * 100 / height;
     int64_t zoom = byWidth < byHeight ? byWidth : byHeight;
-    mapDrawer->setZoom(int(zoom < 1 ? 1 : zoom > maxMapZoom ? maxMapZoom : zoom), Point());
+    mapDrawer->viewState().setZoom(int(zoom < 1 ? 1 : zoom > maxMapZoom ? maxMapZoom : zoom), Point());
     // The whole content from its beginning, left of 0 included.
     mapDrawer->getExtent();
-    mapDrawer->setScroll(mapDrawer->getExtentOrigin(), false);
+    mapDrawer->viewState().setScroll(mapDrawer->getExtentOrigin(), false);
 }
 
 void MapPreviewView::mapChanged() {
@@ -182,7 +182,7 @@ void MapPreviewView::centreEditorAt(const Point& client) {
     if (!editor || !mapDrawer || mapDrawer->isLoading())
         return;
     RefPtr<NetworkMapEditor> held(editor);
-    editor->centreAt(mapDrawer->unzoomed(client + mapDrawer->getScroll()));
+    editor->centreAt(mapDrawer->viewState().unzoomed(client + mapDrawer->viewState().getScroll()));
 }
 
 bool MapPreviewView::onMouseDown(const MouseInput& mouse) {

@@ -103,7 +103,7 @@ private:
         if (!first || editor->isLocked())
             return;
         Point firstPlace = mapPlaceOf(drawer(), first);
-        Point wanted = drawer()->unzoomed(minus(view, dragAnchor));
+        Point wanted = drawer()->viewState().unzoomed(minus(view, dragAnchor));
         vector<Point> places;
         vector<NodeView*> nodes;
         for (const RefPtr<MapElementView>& selected : drawer()->getSelection())

@@ -4,9 +4,10 @@
 // "parentIDs") once its mirrors (MapMirrors) loaded them, and each push
 // they tell into the smallest repaint it can: the bounds of the views
 // concerned, told through invalidateRect; only a change of the map's
-// settings, the configuration or the zoom repaints everything. It keeps the view state every map window shares: zoom,
-// scroll position, layer (MapLayer),
-// selection, rubber band and the add-link line.
+// settings, the configuration or the zoom repaints everything. What its
+// window shows of the map (zoom, scroll) is its view state (MapViewState);
+// it keeps the layer (MapLayer), the selection, the rubber band and the
+// add-link line.
 //
 // Its news (MapDrawerNews: onInvalidate and the rest) are functions that the
 // window showing the drawer sets. The drawer never paints outside draw.
@@ -24,6 +25,7 @@
 #include "client/maps/maphitgrid.h"
 #include "client/maps/maplinkbindings.h"
 #include "client/maps/mapmirrors.h"
+#include "client/maps/mapviewstate.h"
 #include "core/make.h"
 #include "core/map.h"
 #include "core/refptr.h"
@@ -137,10 +139,6 @@ public:
     MapElementView* hitTest(const Point& point);
     // The click selection: a press or release, with Ctrl or without.
     void selectAt(const Point& point, const SelectClick& click = SelectClick());
-    // Percent (0 counts as 1, at most maxMapZoom); the map point under the
-    // anchor (window pixels; (0, 0): the centre of the last drawn size)
-    // stays under it.
-    void setZoom(int percent, const Point& anchor);
     void setLayer(MapLayer layer);
     // The content extent (zoomed pixels), stored as the last reported.
     Point getExtent();
@@ -170,21 +168,18 @@ public:
     }
     void invalidateAll() { invalidateRect(Rect()); }
 
-    int zoomed(int64_t v) const { return ::zoomed(v, zoom); }
-    Point zoomed(const Point& point) const { return ::zoomed(point, zoom); }
-    int unzoomed(int64_t v) const { return ::unzoomed(v, zoom); }
-    Point unzoomed(const Point& point) const { return ::unzoomed(point, zoom); }
-
     // What the views read.
     ClientSession* getSession() const { return session; }
     // The lists the views read, and the map's row.
     const MapMirrors& mirrors() const { return mapMirrors; }
+    // What the window shows of the map: zoom, scroll, its size.
+    MapViewState& viewState() { return state; }
+    const MapViewState& viewState() const { return state; }
     // The map's settings as the views draw by them: its row when its
     // elements loaded, then each change of what the map draws by (null
     // before).
     NetworkMap* settings() const { return snapshot; }
     uint32_t getMapId() const { return mapId; }
-    int getZoom() const { return zoom; }
     MapLayer getLayer() const { return layer; }
     FontManager* fonts() const { return fontManager; }
     PictureCache* pictures() const { return pictureCache; }
@@ -211,12 +206,6 @@ public:
 
     // The view state the map windows share.
     bool isLoading() const { return loading; }
-    const Point& getScroll() const { return scroll; }
-    // Never negative; repaints everything unless the window moved its
-    // pixels itself.
-    void setScroll(const Point& position, bool repaint = true);
-    const Point& getWindowSize() const { return windowSize; }
-    void setWindowSize(const Point& size) { windowSize = size; }
     const vector<RefPtr<MapElementView>>& getSelection() const { return selection; }
     // The views become the selection in this order (the snapshot too);
     // what changed is repainted and the change announced.
@@ -300,6 +289,8 @@ protected:
     void onMapChanged(ListChange code, BaseObject* object);
     void onElementChanged(ListChange code, BaseObject* object);
     void onLoaded();
+    // The view state's zoom changed: every view is rescaled.
+    void onZoomChanged();
 
     // Views.
     void createAllViews();
@@ -345,6 +336,7 @@ protected:
     RefPtr<ClientSession> session;
     uint32_t mapId;
     MapMirrors mapMirrors;
+    MapViewState state;
     RefPtr<NetworkMap> snapshot;
     RefPtr<FontManager> fontManager;
     RefPtr<PictureCache> pictureCache;
@@ -373,7 +365,6 @@ protected:
     string activityLine;
 
     bool loading;
-    int zoom;
     MapLayer layer;
     // What the last paint reported: the size, the furthest position and the
     // extent; the extent and furthest position getExtent found last.
@@ -385,8 +376,6 @@ protected:
     Point lastExtent;
     Point extentOrigin;
     Point currentFurthest;
-    Point windowSize;
-    Point scroll;
     Point bandStart;
     Point bandEnd;
     // The area the paint in progress covers (window pixels); empty: all.
@@ -410,7 +399,6 @@ protected:
     // Exporting: drawn from the map's origin, nothing reported to the
     // window.
     bool exporting;
-    Point exportScroll;
 
     uint64_t nextOrder;
     MapHitGrid grid;

@@ -85,8 +85,8 @@ Point NetMapDrawer::getExtent() {
     Point extent = nodeExtent;
     Point origin = nodeOrigin;
     Point furthest = nodeFurthest;
-    int shadow = zoomed(4);
-    int limit = zoomed(mapCoordinateLimit);
+    int shadow = state.zoomed(4);
+    int limit = state.zoomed(mapCoordinateLimit);
     extent = Point(extent.x + shadow > limit ? limit : extent.x + shadow,
                    extent.y + shadow > limit ? limit : extent.y + shadow);
     if (news.keepExtent && news.keepExtent()) {
@@ -96,10 +96,11 @@ Point NetMapDrawer::getExtent() {
         if (furthestKnown)
             furthest = lastFurthest;
     }
-    extent = extent.max(zoomed(backgroundZoomless));
+    extent = extent.max(state.zoomed(backgroundZoomless));
     furthest = furthest.max(backgroundZoomless);
     lastExtent = extent;
     extentOrigin = origin;
+    state.setScrollOrigin(origin);
     currentFurthest = furthest;
     return extent;
 }
@@ -129,11 +130,11 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
     } else if (!furthestKnown || currentFurthest != lastFurthest || size != reportedSize) {
         lastFurthest = currentFurthest;
         furthestKnown = true;
-        int before = zoom;
+        int before = state.getZoom();
         if (news.onContentSize)
             news.onContentSize(size,
-                               unzoomed(Point(extent.x - extentOrigin.x, extent.y - extentOrigin.y)) + Point(5, 5));
-        if (zoom != before)
+                               state.unzoomed(Point(extent.x - extentOrigin.x, extent.y - extentOrigin.y)) + Point(5, 5));
+        if (state.getZoom() != before)
             extent = getExtent();
     }
     if (!exporting && (extent != reportedExtent || extentOrigin != reportedOrigin || size != reportedSize)) {
@@ -148,6 +149,7 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
     clipArea = Rect(int(x1) - 1, int(y1) - 1, int(x2) + 1, int(y2) + 1);
 
     drawBackground(cr, size);
+    const Point& scroll = state.getScroll();
     // Links out of what is painted are prepared when they come into view.
     Rect painted = clipArea;
     painted.offset(scroll.x, scroll.y);
@@ -166,7 +168,7 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
     }
     if (linkSource) {
         cairo_save(cr);
-        cairo_set_line_width(cr, zoomed(2));
+        cairo_set_line_width(cr, state.zoomed(2));
         cairo_set_source_rgb(cr, 0, 0, 0);
         Point from = linkSource->getPosition();
         cairo_move_to(cr, from.x - scroll.x, from.y - scroll.y);
@@ -174,7 +176,7 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
         cairo_stroke(cr);
         if (layer == MapLayer::dependencies) {
             cairo_translate(cr, -scroll.x, -scroll.y);
-            makeArrowHead(from, linkEnd, unsigned(zoomed(8))).appendTo(cr);
+            makeArrowHead(from, linkEnd, unsigned(state.zoomed(8))).appendTo(cr);
             cairo_fill(cr);
         }
         cairo_restore(cr);
@@ -265,6 +267,7 @@ void NetMapDrawer::drawBackgroundProblem(cairo_t* cr, const Point& size) {
 void NetMapDrawer::drawView(cairo_t* cr, MapElementView* view) {
     if (!view->hasOutline())
         return;
+    const Point& scroll = state.getScroll();
     Rect shown = view->getBounds();
     shown.offset(-scroll.x, -scroll.y);
     // Outside the area being painted there is nothing to draw.
@@ -278,7 +281,7 @@ void NetMapDrawer::drawBackground(cairo_t* cr, const Point& size) {
     // another size.
     if (!background || !background->picture() || !backgroundNote.empty())
         return;
-    Point tile = zoomed(backgroundZoomless);
+    Point tile = state.zoomed(backgroundZoomless);
     NetworkMap* netMap = mapMirrors.getMap();
     if (tile.x <= 0 || tile.y <= 0)
         return;
@@ -306,6 +309,7 @@ void NetMapDrawer::drawBackground(cairo_t* cr, const Point& size) {
     if (!surface)
         return;
     Point rendered = backgroundRenderedFor;
+    const Point& scroll = state.getScroll();
     Point origin(-scroll.x, -scroll.y);
     Rect covered(origin, tile);
     if (netMap && netMap->imageTile) {
@@ -408,11 +412,11 @@ MapPath NetMapDrawer::labelBoxOutline(const Point& content, Rect& bounds) {
 
 void NetMapDrawer::invalidateArea(const Rect& rect) {
     Rect area = rect;
-    area.offset(-scroll.x, -scroll.y);
-    int shadow = zoomed(4);
+    area.offset(-state.getScroll().x, -state.getScroll().y);
+    int shadow = state.zoomed(4);
     area.right += shadow;
     area.bottom += shadow;
-    area = area.intersection(Rect(windowSize));
+    area = area.intersection(Rect(state.getWindowSize()));
     if (area.width() == 0 && area.height() == 0)
         return;
     invalidateRect(area);
@@ -471,12 +475,11 @@ void NetMapDrawer::moveView(NodeView* view) {
 
 void NetMapDrawer::beginExport() {
     exporting = true;
-    exportScroll = scroll;
-    scroll = extentOrigin;
+    state.beginExport(extentOrigin);
 }
 
 void NetMapDrawer::endExport() {
-    scroll = exportScroll;
+    state.endExport();
     exporting = false;
 }
 
@@ -518,16 +521,6 @@ void NetMapDrawer::dropAllLocalPositions() {
     for (auto& entry : movedTo)
         ids.push_back(entry.key);
     dropLocalPositions(ids);
-}
-
-void NetMapDrawer::setScroll(const Point& position, bool repaint) {
-    Point clamped(position.x < extentOrigin.x ? extentOrigin.x : position.x,
-                  position.y < extentOrigin.y ? extentOrigin.y : position.y);
-    if (clamped == scroll)
-        return;
-    scroll = clamped;
-    if (repaint)
-        invalidateAll();
 }
 
 // ---- hit tests ----
@@ -761,17 +754,7 @@ void NetMapDrawer::setAddLink(NodeView* source, NodeView* target, const Point& e
 
 // ---- zoom and layer ----
 
-void NetMapDrawer::setZoom(int percent, const Point& anchor) {
-    int wanted = percent < 1 ? 1 : percent > maxMapZoom ? maxMapZoom : percent;
-    if (wanted == zoom)
-        return;
-    Point at = anchor;
-    if (at == Point())
-        at = Point(lastSize().x / 2, lastSize().y / 2);
-    Point mapPoint = unzoomed(at + scroll);
-    zoom = wanted;
-    Point moved = zoomed(mapPoint);
-    scroll = Point(moved.x - at.x < 0 ? 0 : moved.x - at.x, moved.y - at.y < 0 ? 0 : moved.y - at.y);
+void NetMapDrawer::onZoomChanged() {
     for (const RefPtr<NodeView>& node : nodeList)
         node->rescale();
     for (const RefPtr<LinkView>& link : linkList)

@@ -84,8 +84,8 @@ NetworkMapEditor::NetworkMapEditor(ClientSession* session, IWindow* parent, Netw
             return;
         // The overview's rectangle follows what the editor shows.
         if (preview)
-            preview->showVisibleArea(mapDrawer->unzoomed(visibleArea().origin()),
-                                     mapDrawer->unzoomed(viewport.visibleSize()));
+            preview->showVisibleArea(mapDrawer->viewState().unzoomed(visibleArea().origin()),
+                                     mapDrawer->viewState().unzoomed(viewport.visibleSize()));
         if (pendingSelect != BaseObject::noId && !mapDrawer->isLoading()) {
             uint32_t wanted = pendingSelect;
             pendingSelect = BaseObject::noId;

@@ -150,11 +150,11 @@ Point NodeView::elementPosition() const {
     // A place the editor gave it before the server has it wins.
     Point local;
     if (drawer && drawer->getLocalPosition(element->id, local))
-        return drawer->zoomed(local);
+        return drawer->viewState().zoomed(local);
     // Far outside the map's coordinates, an element stands at its edge.
     uint32_t x = element->itemX > mapCoordinateLimit ? mapCoordinateLimit : element->itemX;
     uint32_t y = element->itemY > mapCoordinateLimit ? mapCoordinateLimit : element->itemY;
-    return drawer ? drawer->zoomed(Point(int(x), int(y))) : Point(int(x), int(y));
+    return drawer ? drawer->viewState().zoomed(Point(int(x), int(y))) : Point(int(x), int(y));
 }
 
 void NodeView::moveTo(const Point& point) {
@@ -278,7 +278,7 @@ MapPath NodeView::buildPath(Rect& outBounds) {
     position = elementPosition();
     uint32_t shape = getShape();
     Point content = contentSize();
-    int zoom = drawer ? drawer->getZoom() : 100;
+    int zoom = drawer ? drawer->viewState().getZoom() : 100;
     Rect around;
     MapPath path;
     if (drawer) {

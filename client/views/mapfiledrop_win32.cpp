@@ -55,7 +55,7 @@ private:
         NetMapDrawer* drawer = editor ? editor->drawer() : nullptr;
         if (!drawer || !session)
             return BaseObject::noId;
-        const Point& scroll = drawer->getScroll();
+        const Point& scroll = drawer->viewState().getScroll();
         MapElementView* view = drawer->hitTest(Point(client.x + scroll.x, client.y + scroll.y));
         NetworkMapElement* element = view ? view->getElement() : nullptr;
         if (!element || element->type != nodeElement || element->itemType != deviceItem)

@@ -227,7 +227,7 @@ TEST_CASE("Add Device in the map editor: the device, then its node with the map'
     CHECK(node->type == MapElementType::item);
     CHECK(node->itemType == MapItemType::device);
     CHECK(node->itemID == deviceId);
-    Point expected = office.drawer->unzoomed(Point(520, 330));
+    Point expected = office.drawer->viewState().unzoomed(Point(520, 330));
     CHECK(std::abs(int(node->itemX) - expected.x) <= 1);
     CHECK(std::abs(int(node->itemY) - expected.y) <= 1);
     CHECK(node->name == "[Device.Name]");

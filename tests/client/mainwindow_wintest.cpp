@@ -1329,12 +1329,12 @@ TEST_CASE("a map shown in the main window asks for its overview, which stands in
     CHECK(extent.x <= cell.width());
     CHECK(extent.y <= cell.height());
     // A click there moves the map's view.
-    Point before = editor->drawer()->getScroll();
+    Point before = editor->drawer()->viewState().getScroll();
     IWindow* canvas = overview->canvasWindow();
     Rect shown = overview->shownRectangle();
     Point target(shown.left < extent.x / 2 ? extent.x * 7 / 8 : extent.x / 8, extent.y * 7 / 8);
     clickAt(canvas->clientToScreen(target));
-    CHECK(pumpUntil([&] { return editor->drawer()->getScroll() != before; }));
+    CHECK(pumpUntil([&] { return editor->drawer()->viewState().getScroll() != before; }));
     CHECK(pumpUntil([&] { return overview->shownRectangle() != shown; }));
 }
 
@@ -1380,7 +1380,7 @@ TEST_CASE("Ctrl+Z and Ctrl+Y reach the server's undo and redo from every pane of
     };
     // A node dragged on the map, which keeps the focus.
     NodeView* node = map->drawer()->nodeViews()[0];
-    Point scroll = map->drawer()->getScroll();
+    Point scroll = map->drawer()->viewState().getScroll();
     Point from = map->canvasWindow()->clientToScreen(
         Point(node->getPosition().x - scroll.x, node->getPosition().y - scroll.y));
     dragMouse(from, from + Point(30, 20));

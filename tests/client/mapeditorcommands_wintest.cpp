@@ -748,7 +748,7 @@ TEST_CASE("exports of the whole map open in real readers; a map 65535 units wide
     NetworkMapEditor* editor = office.editor;
     NetMapDrawer* drawer = office.drawer;
     // Scrolled: the export is still the whole map from its origin.
-    drawer->setZoom(200, Point());
+    drawer->viewState().setZoom(200, Point());
     office.editor->scrollTo(Point(100, 100), false);
     Point extent = drawer->getExtent();
     for (int format : {exportBmp, exportJpeg, exportPng}) {
@@ -766,7 +766,7 @@ TEST_CASE("exports of the whole map open in real readers; a map 65535 units wide
         CHECK(pixbufPixel(image, router.x - 20, router.y) != 0xFFFFFFu);
         g_object_unref(image);
     }
-    CHECK(drawer->getScroll() != Point());
+    CHECK(drawer->viewState().getScroll() != Point());
     string pdf = scratchPath("map-export.pdf");
     REQUIRE(editor->exportMap(exportPdf, pdf));
     CHECK(pdfPages(runTool("pdfinfo '" + hostName(pdf) + "'")) == 1);
@@ -790,7 +790,7 @@ TEST_CASE("exports of the whole map open in real readers; a map 65535 units wide
         fields.setU32("itemX", 65535);
         fields.setU32("itemY", 65535);
     });
-    drawer->setZoom(400, Point());
+    drawer->viewState().setZoom(400, Point());
     Point huge = drawer->getExtent();
     REQUIRE(huge.x > 200000);
     for (int format : {exportPng, exportPdf, exportPs}) {
@@ -803,7 +803,7 @@ TEST_CASE("exports of the whole map open in real readers; a map 65535 units wide
         CHECK(runTool("ls '" + hostName(big) + "'").empty());
     }
     // At 33 % the same map is a document scaled into the largest page.
-    drawer->setZoom(33, Point());
+    drawer->viewState().setZoom(33, Point());
     REQUIRE(drawer->getExtent().x > maxDocumentSide);
     string bigPdf = scratchPath("map-wide.pdf");
     REQUIRE(editor->exportMap(exportPdf, bigPdf));
@@ -834,15 +834,15 @@ TEST_CASE("dragging beyond the window's edge scrolls the view and carries the no
     mouseAt(office.screenOf(router), MOUSEEVENTF_LEFTDOWN);
     mouseAt(office.screenOf(Point(router.x + 20, router.y)));
     // 10 pixels beyond the right edge (shrunk by 5): 2 pixels a tick.
-    Point beyond = office.canvas()->clientToScreen(Point(client.right - 5 + 10, router.y - drawer->getScroll().y));
+    Point beyond = office.canvas()->clientToScreen(Point(client.right - 5 + 10, router.y - drawer->viewState().getScroll().y));
     mouseAt(beyond);
-    REQUIRE(pumpUntil([&] { return drawer->getScroll().x >= 30; }, 5000));
-    int scrolled = drawer->getScroll().x;
+    REQUIRE(pumpUntil([&] { return drawer->viewState().getScroll().x >= 30; }, 5000));
+    int scrolled = drawer->viewState().getScroll().x;
     mouseAt(beyond, MOUSEEVENTF_LEFTUP);
     REQUIRE(office.waitApplied(1));
     // The node stayed under the pointer while the view moved.
     Point placed = office.node(routerNode)->getPosition();
-    CHECK(std::abs(placed.x - drawer->getScroll().x - (client.right - 5 + 10)) <= 2);
-    CHECK(drawer->getScroll().x >= scrolled);
-    CHECK(office.element(routerNode)->itemX == uint32_t(drawer->unzoomed(placed.x)));
+    CHECK(std::abs(placed.x - drawer->viewState().getScroll().x - (client.right - 5 + 10)) <= 2);
+    CHECK(drawer->viewState().getScroll().x >= scrolled);
+    CHECK(office.element(routerNode)->itemX == uint32_t(drawer->viewState().unzoomed(placed.x)));
 }

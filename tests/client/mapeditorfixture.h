@@ -207,7 +207,7 @@ struct EditorServer {
     NodeView* node(uint32_t elementId) const { return drawer->findNode(elementId); }
     // The screen point of a view point (zoomed map pixels).
     Point screenOf(const Point& view) const {
-        Point scroll = drawer->getScroll();
+        Point scroll = drawer->viewState().getScroll();
         return canvas()->clientToScreen(Point(view.x - scroll.x, view.y - scroll.y));
     }
     Point screenOfNode(uint32_t elementId) const { return screenOf(node(elementId)->getPosition()); }

@@ -147,7 +147,7 @@ struct MapServer {
         : server(mapScenario(network)), client(harness, server.port), windows(client.windows),
           session(client.session) {
         drawer = make<RecordingDrawer>(session, mapId);
-        drawer->setWindowSize(window);
+        drawer->viewState().setWindowSize(window);
         REQUIRE(harness.runUntil([&] { return !drawer->isLoading(); }, 20000));
     }
     ~MapServer() { drawer = nullptr; }

@@ -34,10 +34,10 @@ NodeView* nodeOf(NetMapDrawer* drawer, const char* deviceName) {
 // The bounds as invalidateArea reports them: scrolled, grown right and
 // down by the zoomed shadow offset, clipped to the window.
 Rect reported(NetMapDrawer* drawer, Rect bounds) {
-    bounds.offset(-drawer->getScroll().x, -drawer->getScroll().y);
-    bounds.right += drawer->zoomed(4);
-    bounds.bottom += drawer->zoomed(4);
-    return bounds.intersection(Rect(drawer->getWindowSize()));
+    bounds.offset(-drawer->viewState().getScroll().x, -drawer->viewState().getScroll().y);
+    bounds.right += drawer->viewState().zoomed(4);
+    bounds.bottom += drawer->viewState().zoomed(4);
+    return bounds.intersection(Rect(drawer->viewState().getWindowSize()));
 }
 
 }  // namespace
@@ -328,7 +328,7 @@ TEST_CASE("dependency arrows: a late parent gets its arrow, a removed view stops
     frameOf(drawer, Point(800, 600));
     REQUIRE(arrow->hasOutline());
     CHECK(drawer->hitTest(Point(300, 180)) == arrow);
-    CHECK(arrow->getBounds().bottom <= 300 - 60 + 2 * drawer->zoomed(16));
+    CHECK(arrow->getBounds().bottom <= 300 - 60 + 2 * drawer->viewState().zoomed(16));
 
     // The parent goes again: the camera waits for it once more.
     map.remove("Network Map Element", parent);
@@ -442,7 +442,7 @@ TEST_CASE("the map's extent follows a node moved by the server, by a drag and ba
         Point reach;
         for (const RefPtr<NodeView>& each : drawer->nodeViews())
             reach = reach.max(Point(each->getBounds().right, each->getBounds().bottom));
-        return extent.x == reach.x + drawer->zoomed(4) && extent.y == reach.y + drawer->zoomed(4);
+        return extent.x == reach.x + drawer->viewState().zoomed(4) && extent.y == reach.y + drawer->viewState().zoomed(4);
     };
     REQUIRE(reachesFurthest());
     map.change("Network Map Element", node->getElement()->id, [](Message& fields) {
@@ -457,14 +457,14 @@ TEST_CASE("the map's extent follows a node moved by the server, by a drag and ba
     drawer->dropLocalPositions(vector<uint32_t>({node->getElement()->id}));
     CHECK(reachesFurthest());
     CHECK(drawer->getExtent().y < 2500);
-    drawer->setZoom(50, Point());
+    drawer->viewState().setZoom(50, Point());
     CHECK(reachesFurthest());
     CHECK(drawer->getExtent().x < 3000);
     map.change("Network Map Element", node->getElement()->id, [&](Message& fields) {
         fields.setU32("itemX", 0);
         fields.setU32("itemY", 0);
     });
-    drawer->setZoom(100, Point());
+    drawer->viewState().setZoom(100, Point());
     CHECK(drawer->getExtent() == first);
 }
 
@@ -472,19 +472,19 @@ TEST_CASE("zoom keeps the map point under the anchor and never scrolls left of 0
     MapServer map(grid(20, 20), gridMap, Point(600, 400));
     RecordingDrawer* drawer = map.drawer;
     frameOf(drawer, Point(600, 400));
-    drawer->setScroll(Point(100, 50));
+    drawer->viewState().setScroll(Point(100, 50));
     // The map point under the centre (300, 200) is (400, 250).
-    drawer->setZoom(200, Point());
-    CHECK(drawer->getZoom() == 200);
-    CHECK(drawer->getScroll() == Point(500, 300));
+    drawer->viewState().setZoom(200, Point());
+    CHECK(drawer->viewState().getZoom() == 200);
+    CHECK(drawer->viewState().getScroll() == Point(500, 300));
     CHECK(drawer->repaintedAll());
-    drawer->setZoom(50, Point(10, 10));
-    CHECK(drawer->getScroll() == Point(117, 67));
-    drawer->setZoom(400, Point(600, 400));
-    CHECK(drawer->getScroll().x >= 0);
-    CHECK(drawer->getScroll().y >= 0);
-    drawer->setZoom(0, Point());
-    CHECK(drawer->getZoom() == 1);
+    drawer->viewState().setZoom(50, Point(10, 10));
+    CHECK(drawer->viewState().getScroll() == Point(117, 67));
+    drawer->viewState().setZoom(400, Point(600, 400));
+    CHECK(drawer->viewState().getScroll().x >= 0);
+    CHECK(drawer->viewState().getScroll().y >= 0);
+    drawer->viewState().setZoom(0, Point());
+    CHECK(drawer->viewState().getZoom() == 1);
     NodeView* node = nodeOf(drawer, "dev-0-0");
     node->prepare();
     CHECK(node->getPosition() == Point(1, 1));
@@ -498,17 +498,17 @@ TEST_CASE("links a zoomed paint left out come into view as a fresh drawer draws 
     // Each zoom paints a corner alone: the rest is prepared only when seen;
     // the labels are measured again at a zoom they had before.
     for (int zoom : {200, 50, 200}) {
-        drawer->setZoom(zoom, Point());
+        drawer->viewState().setZoom(zoom, Point());
         drawer->renderArea(size, Rect(0, 0, 60, 40));
     }
-    drawer->setScroll(Point(700, 500));
+    drawer->viewState().setScroll(Point(700, 500));
     TestImage scrolled = frameOf(drawer, size);
 
     RefPtr<RecordingDrawer> fresh = make<RecordingDrawer>(map.session, gridMap);
-    fresh->setWindowSize(size);
+    fresh->viewState().setWindowSize(size);
     REQUIRE(map.harness.runUntil([&] { return !fresh->isLoading(); }, 20000));
-    fresh->setZoom(200, Point());
-    fresh->setScroll(Point(700, 500));
+    fresh->viewState().setZoom(200, Point());
+    fresh->viewState().setScroll(Point(700, 500));
     TestImage expected = frameOf(fresh, size);
     ImageComparison same = compareImages(scrolled, expected, 0);
     CHECK(same.matches());
@@ -534,7 +534,7 @@ TEST_CASE("a map whose elements come before the map object shows Loading until t
     MapClient client(harness, server.port);
     ClientSession* session = client.session;
     RefPtr<RecordingDrawer> drawer = make<RecordingDrawer>(session, 2001);
-    drawer->setWindowSize(Point(300, 200));
+    drawer->viewState().setWindowSize(Point(300, 200));
     harness.runFor(300);
     CHECK(drawer->isLoading());
     TestImage loading = frameOf(drawer, Point(300, 200));

@@ -93,7 +93,7 @@ TEST_CASE("a background picture is rendered off the GUI thread: the map is paint
     // An element's picture (40 x 30 around 500, 500) comes the same way,
     // through the picture cache, which asks the map to paint again.
     REQUIRE(map.harness.runUntil([&] { return drawer->findNode(711)->hasPicture(); }, 10000));
-    drawer->setScroll(Point(400, 400));
+    drawer->viewState().setScroll(Point(400, 400));
     auto showsPicture = [&] {
         TestImage frame = frameOf(drawer, Point(200, 200));
         for (int y = 0; y < 200; ++y)
@@ -117,7 +117,7 @@ TEST_CASE("a background picture tiles from left of the scroll position, through 
     REQUIRE(map.harness.runUntil([&] { return drawer->hasBackground(); }, 10000));
     CHECK(drawer->backgroundSize() == Point(100, 50));
     CHECK(map.windows->pictureCache()->contains(3000));
-    drawer->setScroll(Point(30, 0));
+    drawer->viewState().setScroll(Point(30, 0));
     TestImage frame = renderedFrameOf(map, drawer, Point(250, 120));
     // Columns start at -30, 70 and 170: the stripes at 70 and 170.
     for (int y : {0, 49, 50, 119}) {
@@ -231,7 +231,7 @@ TEST_CASE("hostile map data draws bounded") {
     REQUIRE(drawer->context());
     CHECK(cairo_status(drawer->context()) == CAIRO_STATUS_SUCCESS);
     // Scrolled to the far element the frame is drawn too.
-    drawer->setScroll(Point(65535 - 400, 65535 - 300));
+    drawer->viewState().setScroll(Point(65535 - 400, 65535 - 300));
     frame = frameOf(drawer, Point(800, 600));
     CHECK(frame.at(400, 300) != 0x00FF00);
     CHECK(cairo_status(drawer->context()) == CAIRO_STATUS_SUCCESS);

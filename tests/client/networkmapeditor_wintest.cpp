@@ -63,9 +63,9 @@ TEST_CASE("a map of a panel opens in its editor: toolbar, the map's own zoom, li
     // Discovery is a window of a later layer: shown, not offered.
     CHECK_FALSE(bar->isItemEnabled(513));
     CHECK(editor->zoomChoiceValue() == 100);
-    CHECK(drawer->getZoom() == 100);
+    CHECK(drawer->viewState().getZoom() == 100);
     IWindow* canvas = editor->canvasWindow();
-    CHECK(drawer->getWindowSize() == canvas->getClientRect().size());
+    CHECK(drawer->viewState().getWindowSize() == canvas->getClientRect().size());
 
     // A status push paints the node's rectangle only, and nothing else of
     // the panel: the server pushes the device, then the map with its new
@@ -74,9 +74,9 @@ TEST_CASE("a map of a panel opens in its editor: toolbar, the map's own zoom, li
     NodeView* node = drawer->nodeViews()[21];
     node->prepare();
     Rect nodeArea = node->getBounds();
-    nodeArea.offset(-drawer->getScroll().x, -drawer->getScroll().y);
-    nodeArea.right += drawer->zoomed(4);
-    nodeArea.bottom += drawer->zoomed(4);
+    nodeArea.offset(-drawer->viewState().getScroll().x, -drawer->viewState().getScroll().y);
+    nodeArea.right += drawer->viewState().zoomed(4);
+    nodeArea.bottom += drawer->viewState().zoomed(4);
     map.harness.runFor(200);
     std::shared_ptr<PaintLog> paints = recordPaints();
     unsigned painted = editor->paintCount();
@@ -90,8 +90,8 @@ TEST_CASE("a map of a panel opens in its editor: toolbar, the map's own zoom, li
     map.harness.runFor(300);
     paints->recording = false;
     Rect area = editor->lastPaintArea();
-    CHECK(area.width() <= node->getBounds().width() + drawer->zoomed(4));
-    CHECK(area.height() <= node->getBounds().height() + drawer->zoomed(4));
+    CHECK(area.width() <= node->getBounds().width() + drawer->viewState().zoomed(4));
+    CHECK(area.height() <= node->getBounds().height() + drawer->viewState().zoomed(4));
     REQUIRE_FALSE(paints->paints.empty());
     for (const PaintLog::Paint& paint : paints->paints) {
         std::string paintedArea = rectText(paint.area);
@@ -123,16 +123,16 @@ TEST_CASE("a map of a panel opens in its editor: toolbar, the map's own zoom, li
     // A click selects: Remove and Copy follow the selection.
     Point at = node->getPosition();
     SetForegroundWindow(frame->getWindow()->getHandle());
-    clickAt(canvas->clientToScreen(Point(at.x - drawer->getScroll().x, at.y - drawer->getScroll().y)));
+    clickAt(canvas->clientToScreen(Point(at.x - drawer->viewState().getScroll().x, at.y - drawer->viewState().getScroll().y)));
     CHECK(drawer->isSelected(node));
     CHECK(bar->isItemEnabled(101));
     CHECK(bar->isItemEnabled(102));
     // The zoom is the cell's state: stored after a second, pushed back, the
     // selection kept.
     pressKey(VK_ADD);
-    CHECK(drawer->getZoom() == 200);
+    CHECK(drawer->viewState().getZoom() == 200);
     map.harness.runFor(1500);
-    CHECK(drawer->getZoom() == 200);
+    CHECK(drawer->viewState().getZoom() == 200);
     CHECK(drawer->isSelected(node));
     Message state;
     editor->saveState(state);
@@ -161,7 +161,7 @@ TEST_CASE("zoom steps with the keypad and the wheel, Fit fits the map, and the p
     uint64_t firstChange = GetTickCount64();
     for (const Step& step : steps) {
         pressKey(step.key);
-        CHECK(drawer->getZoom() == step.zoom);
+        CHECK(drawer->viewState().getZoom() == step.zoom);
         CHECK(editor->zoomChoiceValue() == step.zoom);
         uint32_t shown = 0;
         CHECK((editor->zoomChoice()->getValue(&shown) && int(shown) == step.zoom));
@@ -170,11 +170,11 @@ TEST_CASE("zoom steps with the keypad and the wheel, Fit fits the map, and the p
     // notch is none.
     Point pointer = office.canvas()->clientToScreen(Point(200, 150));
     turnWheel(pointer, 120);
-    CHECK(drawer->getZoom() == 200);
+    CHECK(drawer->viewState().getZoom() == 200);
     turnWheel(pointer, -120);
-    CHECK(drawer->getZoom() == 100);
+    CHECK(drawer->viewState().getZoom() == 100);
     turnWheel(pointer, 60);
-    CHECK(drawer->getZoom() == 100);
+    CHECK(drawer->viewState().getZoom() == 100);
     parkMouse();
     // The state callback comes a second after the first change, for all
     // the changes of that second (on a loaded machine the steps above can
@@ -191,15 +191,15 @@ TEST_CASE("zoom steps with the keypad and the wheel, Fit fits the map, and the p
     // the window; the pane's state keeps "Fit".
     // The map's size in map units, measured at 100 % where the zoom
     // rounds nothing.
-    REQUIRE(drawer->getZoom() == 100);
-    Point content = drawer->unzoomed(drawer->getExtent());
+    REQUIRE(drawer->viewState().getZoom() == 100);
+    Point content = drawer->viewState().unzoomed(drawer->getExtent());
     editor->zoomChoice()->getWindow()->setFocus();
     pressKey(VK_F4);
     pressKey(VK_END);
     pressKey(VK_RETURN);
     CHECK(editor->zoomChoiceValue() == -1);
     Point drawn = office.canvas()->getClientRect().size();
-    CHECK(drawer->getZoom() == mapFitZoom(drawn, content));
+    CHECK(drawer->viewState().getZoom() == mapFitZoom(drawn, content));
     CHECK(drawer->getExtent().x <= drawn.x);
     CHECK(drawer->getExtent().y <= drawn.y);
     Message state;
@@ -208,15 +208,15 @@ TEST_CASE("zoom steps with the keypad and the wheel, Fit fits the map, and the p
     // Keypad "-" from a fitted zoom: one below the first preset at least as
     // large.
     office.clickView(drawer->getExtent());
-    int fitted = drawer->getZoom();
+    int fitted = drawer->viewState().getZoom();
     pressKey(VK_SUBTRACT);
-    CHECK(drawer->getZoom() == mapZoomStep(fitted, -1));
+    CHECK(drawer->viewState().getZoom() == mapZoomStep(fitted, -1));
     // A saved state comes back.
     Message saved;
     saved.setU32("zoomLevel", 50);
     saved.setU32("layer", 1);
     editor->loadState(saved);
-    CHECK(drawer->getZoom() == 50);
+    CHECK(drawer->viewState().getZoom() == 50);
     CHECK(editor->zoomChoiceValue() == 50);
     CHECK(drawer->getLayer() == MapLayer::dependencies);
     uint32_t layer = 0;
@@ -229,24 +229,24 @@ TEST_CASE("scrolling keeps within the map: keys, scroll bars and the map's end")
     office.clickView(Point(5, 5));
     pressKey(VK_ADD);
     pressKey(VK_ADD);
-    REQUIRE(drawer->getZoom() == 400);
+    REQUIRE(drawer->viewState().getZoom() == 400);
     Point extent = drawer->getExtent();
     Point visible = office.canvas()->getClientRect().size();
     REQUIRE(extent.x > visible.x);
     pressKey(VK_HOME);
-    CHECK(drawer->getScroll() == Point());
+    CHECK(drawer->viewState().getScroll() == Point());
     pressKey(VK_RIGHT);
     pressKey(VK_DOWN);
-    CHECK(drawer->getScroll() == Point(40, 40));
+    CHECK(drawer->viewState().getScroll() == Point(40, 40));
     // Up past 0 stops at 0; page down stops at the end.
     pressKey(VK_UP);
     pressKey(VK_UP);
-    CHECK(drawer->getScroll().y == 0);
+    CHECK(drawer->viewState().getScroll().y == 0);
     for (int page = 0; page < 20; ++page)
         pressKey(VK_NEXT);
-    CHECK(drawer->getScroll().y == extent.y - visible.y);
+    CHECK(drawer->viewState().getScroll().y == extent.y - visible.y);
     pressKey(VK_DOWN);
-    CHECK(drawer->getScroll().y == extent.y - visible.y);
+    CHECK(drawer->viewState().getScroll().y == extent.y - visible.y);
     // The bar's arrow moves by 10 pixels.
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
@@ -255,9 +255,9 @@ TEST_CASE("scrolling keeps within the map: keys, scroll bars and the map's end")
     CHECK(info.nPos == 40);
     CHECK(info.nMax == extent.x - 1);
     office.canvas()->send(WM_HSCROLL, SB_LINEDOWN, 0);
-    CHECK(drawer->getScroll().x == 50);
+    CHECK(drawer->viewState().getScroll().x == 50);
     office.canvas()->send(WM_HSCROLL, SB_TOP, 0);
-    CHECK(drawer->getScroll().x == 0);
+    CHECK(drawer->viewState().getScroll().x == 0);
     // What lies in view is painted right after a scroll: the same picture
     // as a full repaint.
     pressKey(VK_RIGHT);
@@ -275,21 +275,21 @@ TEST_CASE("a zoom step out at the map's end paints within the new extent, then s
     office.clickView(Point(5, 5));
     pressKey(VK_ADD);
     pressKey(VK_ADD);
-    REQUIRE(drawer->getZoom() == 400);
+    REQUIRE(drawer->viewState().getZoom() == 400);
     for (int page = 0; page < 20; ++page) {
         pressKey(VK_NEXT);
         pressKey(VK_RIGHT);
     }
     Point visible = office.canvas()->getClientRect().size();
     Point extent = drawer->getExtent();
-    REQUIRE(drawer->getScroll().y == extent.y - visible.y);
-    REQUIRE(drawer->getScroll().y > 0);
+    REQUIRE(drawer->viewState().getScroll().y == extent.y - visible.y);
+    REQUIRE(drawer->viewState().getScroll().y > 0);
     // Out by one step about the top-left corner: the anchored scroll
     // position would lie past the smaller map's end.
     editor->zoomStep(-1, Point(1, 1));
-    REQUIRE(drawer->getZoom() == 200);
+    REQUIRE(drawer->viewState().getZoom() == 200);
     extent = drawer->getExtent();
-    Point scroll = drawer->getScroll();
+    Point scroll = drawer->viewState().getScroll();
     CHECK(scroll.x <= std::max(0, extent.x - visible.x));
     CHECK(scroll.y <= std::max(0, extent.y - visible.y));
     // The bars wait for the paint of the new zoom.
@@ -298,7 +298,7 @@ TEST_CASE("a zoom step out at the map's end paints within the new extent, then s
     REQUIRE(pumpUntil([&] { return !editor->scrollBarsPending(); }));
     GuiTestSession::settleWindows();
     visible = office.canvas()->getClientRect().size();
-    scroll = drawer->getScroll();
+    scroll = drawer->viewState().getScroll();
     for (int bar : {SB_HORZ, SB_VERT}) {
         CAPTURE(bar);
         bool horizontal = bar == SB_HORZ;
@@ -323,7 +323,7 @@ TEST_CASE("the overview shows the editor's part of the map, and a click or drag 
     NetMapDrawer* drawer = office.drawer;
     office.clickView(Point(5, 5));
     pressKey(VK_ADD);
-    REQUIRE(drawer->getZoom() == 200);
+    REQUIRE(drawer->viewState().getZoom() == 200);
     RefPtr<TopWindow> side = createTopWindow(nullptr, "overview", nullptr, 0, 0, true, Point(200, 150));
     RefPtr<IPaneContent> aside = editor->createAside(side->getWindow());
     REQUIRE(aside);
@@ -339,8 +339,8 @@ TEST_CASE("the overview shows the editor's part of the map, and a click or drag 
     // The whole map fits the overview; the rectangle is the editor's view.
     Rect shown = preview->shownRectangle();
     Rect visibleArea = editor->visibleArea();
-    CHECK(shown == Rect(preview->drawer()->zoomed(drawer->unzoomed(visibleArea.origin())),
-                        preview->drawer()->zoomed(drawer->unzoomed(visibleArea.size()))));
+    CHECK(shown == Rect(preview->drawer()->viewState().zoomed(drawer->viewState().unzoomed(visibleArea.origin())),
+                        preview->drawer()->viewState().zoomed(drawer->viewState().unzoomed(visibleArea.size()))));
     Point extent = preview->drawer()->getExtent();
     CHECK(extent.x <= 200);
     CHECK(extent.y <= 150);
@@ -349,16 +349,16 @@ TEST_CASE("the overview shows the editor's part of the map, and a click or drag 
     SetForegroundWindow(side->getWindow()->getHandle());
     GuiTestSession::settleWindows();
     clickAt(preview->canvasWindow()->clientToScreen(target));
-    Point mapPoint = preview->drawer()->unzoomed(target);
+    Point mapPoint = preview->drawer()->viewState().unzoomed(target);
     Point visible = office.canvas()->getClientRect().size();
-    Point wanted = drawer->zoomed(Point(mapPoint.x - drawer->unzoomed(visible.x / 2),
-                                        mapPoint.y - drawer->unzoomed(visible.y / 2)));
+    Point wanted = drawer->viewState().zoomed(Point(mapPoint.x - drawer->viewState().unzoomed(visible.x / 2),
+                                        mapPoint.y - drawer->viewState().unzoomed(visible.y / 2)));
     Point limit(drawer->getExtent().x - visible.x, drawer->getExtent().y - visible.y);
-    CHECK(drawer->getScroll().x == (wanted.x < limit.x ? wanted.x : limit.x));
-    CHECK(drawer->getScroll().y == (wanted.y < limit.y ? wanted.y : limit.y));
+    CHECK(drawer->viewState().getScroll().x == (wanted.x < limit.x ? wanted.x : limit.x));
+    CHECK(drawer->viewState().getScroll().y == (wanted.y < limit.y ? wanted.y : limit.y));
     // A drag back to the corner takes the view along.
     dragMouse(preview->canvasWindow()->clientToScreen(target), preview->canvasWindow()->clientToScreen(Point(1, 1)));
-    CHECK(drawer->getScroll() == Point());
+    CHECK(drawer->viewState().getScroll() == Point());
     REQUIRE(pumpUntil([&] { return preview->shownRectangle().origin() == Point(); }));
     parkMouse();
     side->getWindow()->destroy();
@@ -394,7 +394,7 @@ TEST_CASE("selectAndShow waits while the map loads, then selects the node and br
     CHECK(second->drawer()->getSelection().size() == 1);
     // Brought into view: its centre lies in the window.
     CHECK(second->visibleArea().contains(node->getPosition()));
-    CHECK(second->drawer()->getScroll() != Point());
+    CHECK(second->drawer()->viewState().getScroll() != Point());
     // An id that is no node changes nothing.
     second->selectAndShow(12345);
     CHECK(second->drawer()->isSelected(node));
@@ -471,9 +471,9 @@ TEST_CASE("the map's edges: a node at x = 0 and a label wider than its node's x 
     CHECK(origin.x == std::min(edge->getBounds().left, note->getBounds().left));
     CHECK(note->getBounds().left < 0);
     // The map opens there: both show whole.
-    CHECK(drawer->getScroll().x == origin.x);
+    CHECK(drawer->viewState().getScroll().x == origin.x);
     for (NodeView* shown : {edge, note})
-        CHECK(shown->getBounds().left - drawer->getScroll().x >= 0);
+        CHECK(shown->getBounds().left - drawer->viewState().getScroll().x >= 0);
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
@@ -483,15 +483,15 @@ TEST_CASE("the map's edges: a node at x = 0 and a label wider than its node's x 
     office.clickView(Point(200, 20));
     pressKey(VK_RIGHT);
     pressKey(VK_RIGHT);
-    CHECK(drawer->getScroll().x > origin.x);
+    CHECK(drawer->viewState().getScroll().x > origin.x);
     pressKey(VK_HOME);
-    CHECK(drawer->getScroll().x == origin.x);
+    CHECK(drawer->viewState().getScroll().x == origin.x);
     pressKey(VK_RIGHT);
     office.canvas()->send(WM_HSCROLL, SB_TOP, 0);
-    CHECK(drawer->getScroll().x == origin.x);
+    CHECK(drawer->viewState().getScroll().x == origin.x);
     for (int step = 0; step < 5; ++step)
         office.canvas()->send(WM_HSCROLL, SB_LINEUP, 0);
-    CHECK(drawer->getScroll().x == origin.x);
+    CHECK(drawer->viewState().getScroll().x == origin.x);
 
     // The long label ends with "..." at 300 pixels; the wide link is drawn
     // as wide as the element's editor allows.
@@ -501,7 +501,7 @@ TEST_CASE("the map's edges: a node at x = 0 and a label wider than its node's x 
     CHECK(wide->lineWidth() == 10);
     // The picture: the left edge, down where the nodes are.
     office.canvas()->send(WM_VSCROLL, SB_BOTTOM, 0);
-    CHECK(drawer->getScroll().x == origin.x);
+    CHECK(drawer->viewState().getScroll().x == origin.x);
     parkMouse();
     GuiTestSession::settleWindows();
     CHECK_SCREENSHOT(office.canvas(), "mapeditor-left-edge");

@@ -118,7 +118,7 @@ int measure(uint16_t port) {
         return 1;
     }
     chosen.resize(draggedNodes);
-    drawer->setSelection(chosen);
+    drawer->viewState().setSelection(chosen);
     paintNow(editor);
 
     // For a profile: VESK_BENCH_ONLY=zoom repeats the zoom steps alone.

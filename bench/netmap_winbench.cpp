@@ -343,9 +343,10 @@ void measureLoaded(uint16_t port) {
     // window: at 100 % (a part of the map in view), then at the zoom that
     // fits the whole map into the window.
     compareFullRepaint(drawer, "full repaint", 1.3);
-    drawer->viewState().setScroll(Point(), false);
-    drawer->viewState().setZoom(mapFitZoom(frameSize, drawer->viewState().unzoomed(drawer->getExtent()) + Point(5, 5)), Point());
-    drawer->viewState().setScroll(Point(), false);
+    MapViewState& view = drawer->viewState();
+    view.setScroll(Point(), false);
+    view.setZoom(mapFitZoom(frameSize, view.unzoomed(drawer->getExtent()) + Point(5, 5)), Point());
+    view.setScroll(Point(), false);
     drawer->renderOffscreen(frameSize);
     printf("  zoomed to %d %%, the whole map in view:\n", drawer->viewState().getZoom());
     compareFullRepaint(drawer, "full repaint, the whole map in view", 1.2);

@@ -118,7 +118,7 @@ size_t LayoutDialog::selectedNodes() const {
     NetMapDrawer* drawer = editor ? editor->drawer() : nullptr;
     size_t count = 0;
     if (drawer)
-        for (const RefPtr<MapElementView>& view : drawer->getSelection())
+        for (const RefPtr<MapElementView>& view : drawer->viewState().getSelection())
             count += view->asNode() ? 1 : 0;
     return count;
 }
@@ -160,7 +160,7 @@ void LayoutDialog::start(bool onlySelected) {
         elements.push_back(link->getElement());
     vector<uint32_t> selected;
     if (onlySelected)
-        for (const RefPtr<MapElementView>& view : drawer->getSelection())
+        for (const RefPtr<MapElementView>& view : drawer->viewState().getSelection())
             selected.push_back(view->getElement()->id);
     RefPtr<Layouter> graph = buildLayoutGraph(elements, selected, copy->layoutDensity);
     // The nodes as the map draws them, label included, kept apart.

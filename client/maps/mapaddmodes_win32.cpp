@@ -43,22 +43,22 @@ public:
     void onMouseDown(const MouseInput&, const Point& p) override {
         MapElementView* hit = drawer()->hitTest(p);
         NodeView* source = hit ? hit->asNode() : nullptr;
-        drawer()->setAddLink(source, nullptr, source ? source->getPosition() : Point());
+        viewState().setAddLink(source, nullptr, source ? source->getPosition() : Point());
     }
 
     void onMouseMove(const MouseInput&, const Point& p) override {
-        if (drawer()->addLinkSource())
+        if (viewState().addLinkSource())
             rubberLineTo(p);
     }
 
     bool onMouseUp(const MouseInput&, const Point&) override {
-        RefPtr<NodeView> source = drawer()->addLinkSource();
-        RefPtr<NodeView> target = drawer()->addLinkTarget();
-        Point end = drawer()->addLinkEnd();
-        drawer()->setAddLink(nullptr, nullptr, Point());
+        RefPtr<NodeView> source = viewState().addLinkSource();
+        RefPtr<NodeView> target = viewState().addLinkTarget();
+        Point end = viewState().addLinkEnd();
+        viewState().setAddLink(nullptr, nullptr, Point());
         if (source) {
             Rect line = bandRect(source->getPosition(), end);
-            int grow = drawer()->viewState().zoomed(8);
+            int grow = viewState().zoomed(8);
             line.inflate(Rect(grow, grow, grow, grow));
             drawer()->invalidateArea(line);
         }
@@ -67,10 +67,10 @@ public:
         return false;
     }
 
-    void cancel() override { drawer()->setAddLink(nullptr, nullptr, Point()); }
+    void cancel() override { viewState().setAddLink(nullptr, nullptr, Point()); }
 
     void scrollAtEdge(const Point& scroll, const Point& client) override {
-        if (!drawer()->addLinkSource())
+        if (!viewState().addLinkSource())
             return;
         editor->scrollView(scroll);
         // The line's end follows the view.
@@ -82,16 +82,16 @@ protected:
 
 private:
     void rubberLineTo(const Point& view) {
-        NodeView* source = drawer()->addLinkSource();
-        Rect area = bandRect(source->getPosition(), drawer()->addLinkEnd());
+        NodeView* source = viewState().addLinkSource();
+        Rect area = bandRect(source->getPosition(), viewState().addLinkEnd());
         MapElementView* hit = drawer()->hitTest(view);
         NodeView* target = hit ? hit->asNode() : nullptr;
         if (target == source)
             target = nullptr;
         Point end = target ? target->getPosition() : view;
-        drawer()->setAddLink(source, target, end);
+        viewState().setAddLink(source, target, end);
         area.unite(bandRect(source->getPosition(), end));
-        int grow = drawer()->viewState().zoomed(8);
+        int grow = viewState().zoomed(8);
         area.inflate(Rect(grow, grow, grow, grow));
         drawer()->invalidateArea(area);
     }

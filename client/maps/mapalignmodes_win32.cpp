@@ -21,7 +21,7 @@ protected:
     // them have no place on the line, and take none of its slots.
     vector<NodeView*> selectedNodes() const {
         vector<NodeView*> nodes;
-        for (const RefPtr<MapElementView>& view : drawer()->getSelection())
+        for (const RefPtr<MapElementView>& view : viewState().getSelection())
             if (NodeView* node = view->asNode())
                 nodes.push_back(node);
         return nodes;
@@ -30,7 +30,7 @@ protected:
     void placeNodes(const vector<NodeView*>& nodes, const vector<Point>& places) {
         editor->beginMoves();
         for (size_t at = 0; at < nodes.size() && at < places.size(); ++at)
-            drawer()->setLocalPosition(nodes[at], boundedMapPoint(drawer()->viewState().unzoomed(places[at])));
+            drawer()->setLocalPosition(nodes[at], boundedMapPoint(viewState().unzoomed(places[at])));
         editor->endMoves();
     }
 

@@ -235,7 +235,7 @@ void NetworkMapEditor::selectAndShow(uint32_t elementId) {
     NodeView* node = mapDrawer->findNode(elementId);
     if (!node)
         return;
-    mapDrawer->setSelection(vector<MapElementView*>({node}));
+    mapDrawer->viewState().setSelection(vector<MapElementView*>({node}));
     scrollToView(node);
 }
 

@@ -164,7 +164,7 @@ void NetworkMapEditor::openSelection() {
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     if (!opener || !registry || !mapDrawer)
         return;
-    vector<RefPtr<MapElementView>> selection = mapDrawer->getSelection();
+    vector<RefPtr<MapElementView>> selection = mapDrawer->viewState().getSelection();
     for (const RefPtr<MapElementView>& view : selection) {
         NetworkMapElement* element = view->getElement();
         if (view->asLink()) {

@@ -104,7 +104,7 @@ void MapEditorContextMenu::sendDeviceCommand(uint32_t command) {
 Device* MapEditorContextMenu::selectedDevice() {
     if (!drawer())
         return nullptr;
-    const vector<RefPtr<MapElementView>>& selection = drawer()->getSelection();
+    const vector<RefPtr<MapElementView>>& selection = drawer()->viewState().getSelection();
     if (selection.empty() || !selection[0]->asNode() || selection[0]->getElement()->itemType != MapItemType::device)
         return nullptr;
     AMirror* devices = drawer()->mirrors().deviceMirror();
@@ -116,7 +116,7 @@ RefPtr<IMenu> MapEditorContextMenu::build() {
     if (!drawer())
         return menu;
     dropSubmenus();
-    const vector<RefPtr<MapElementView>>& selection = drawer()->getSelection();
+    const vector<RefPtr<MapElementView>>& selection = drawer()->viewState().getSelection();
     MapLayer layer = drawer()->getLayer();
     if (selection.empty()) {
         for (const MapAddition& addition : mapAdditions)
@@ -200,8 +200,8 @@ void MapEditorContextMenu::openAtSelection() {
         return;
     Rect visible = context->visibleArea();
     Point at(visible.width() / 2, visible.height() / 2);
-    if (!drawer()->getSelection().empty()) {
-        MapElementView* first = drawer()->getSelection()[0];
+    if (!drawer()->viewState().getSelection().empty()) {
+        MapElementView* first = drawer()->viewState().getSelection()[0];
         // Out of view it may not be prepared at this zoom yet.
         first->prepare();
         Rect bounds = first->getBounds();
@@ -223,7 +223,7 @@ void MapEditorContextMenu::run(const MenuChoice& choice) {
         return;
     RefPtr<IBase> hold(context->self());
     int command = choice.getCommand();
-    const vector<RefPtr<MapElementView>>& selection = drawer()->getSelection();
+    const vector<RefPtr<MapElementView>>& selection = drawer()->viewState().getSelection();
     // The submenus of object ids first, each by its own command numbers.
     bool tool = toolsMenu && command > 0 && toolsMenu->hasCommand(command);
     bool upgrade = upgradeMenu && command > 0 && upgradeMenu->hasCommand(command);
@@ -321,7 +321,7 @@ void MapEditorContextMenu::openSettingsOf(bool appearance) {
     Kind submaps{appearance ? elements : getMirror<NetworkMap>(registry), {}};
     Kind statics{elements, {}};
     Kind links{appearance ? elements : getMirror<Link>(registry), {}};
-    for (const RefPtr<MapElementView>& view : drawer()->getSelection()) {
+    for (const RefPtr<MapElementView>& view : drawer()->viewState().getSelection()) {
         NetworkMapElement* element = view->getElement();
         uint32_t shown = appearance ? element->id : element->itemID;
         if (view->asLink()) {
@@ -345,7 +345,7 @@ void MapEditorContextMenu::openSettingsOf(bool appearance) {
 }
 
 void MapEditorContextMenu::openNotes() {
-    const vector<RefPtr<MapElementView>>& selection = drawer()->getSelection();
+    const vector<RefPtr<MapElementView>>& selection = drawer()->viewState().getSelection();
     MirrorRegistry* registry = session ? session->registry() : nullptr;
     if (selection.empty() || !registry)
         return;
@@ -369,7 +369,7 @@ void MapEditorContextMenu::openNotes() {
 }
 
 void MapEditorContextMenu::selectAdjacent() {
-    const vector<RefPtr<MapElementView>>& selection = drawer()->getSelection();
+    const vector<RefPtr<MapElementView>>& selection = drawer()->viewState().getSelection();
     vector<MapElementView*> chosen;
     for (const RefPtr<MapElementView>& view : selection) {
         if (!view->asNode())
@@ -391,7 +391,7 @@ void MapEditorContextMenu::selectAdjacent() {
                 chosen.push_back(other);
         }
     }
-    drawer()->setSelection(chosen);
+    drawer()->viewState().setSelection(chosen);
     drawer()->invalidateAll();
 }
 

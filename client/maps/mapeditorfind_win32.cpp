@@ -84,7 +84,7 @@ void MapEditorFind::find(FindState& state) {
                          (state.findInTooltips && matches(state, editor->tooltipText(at)));
             if (found) {
                 foundLast = at;
-                drawer->setSelection(vector<MapElementView*>({at}));
+                drawer->viewState().setSelection(vector<MapElementView*>({at}));
                 editor->scrollToView(at);
                 state.status = uint32_t(FindStatus::none);
                 return;

@@ -170,7 +170,7 @@ bool MapEditorGestures::onRightButtonUp(const MouseInput& input) {
             onBackToSelect();
         return true;
     }
-    context->canvasDrawer()->selectAt(viewport.viewPoint(input.point));
+    context->canvasDrawer()->viewState().selectAt(viewport.viewPoint(input.point));
     menu.open(input.point);
     return true;
 }
@@ -282,11 +282,12 @@ bool MapEditorGestures::wantsKey(const KeyInput& key) {
     NetMapDrawer* drawer = context->canvasDrawer();
     switch (key.key) {
     case VK_TAB: {
-        MapElementView* current = drawer->getSelection().empty() ? nullptr : drawer->getSelection()[0].get();
+        const vector<RefPtr<MapElementView>>& selection = drawer->viewState().getSelection();
+        MapElementView* current = selection.empty() ? nullptr : selection[0].get();
         return context->nextElementView(current, key.shift) != nullptr;
     }
     case VK_RETURN:
-        return !drawer->getSelection().empty();
+        return !drawer->viewState().getSelection().empty();
     default:
         return false;
     }
@@ -345,11 +346,12 @@ bool MapEditorGestures::onKeyDown(const KeyInput& input) {
     case VK_TAB: {
         if (context->isBusy())
             return false;
-        MapElementView* current = drawer->getSelection().empty() ? nullptr : drawer->getSelection()[0].get();
+        const vector<RefPtr<MapElementView>>& selection = drawer->viewState().getSelection();
+        MapElementView* current = selection.empty() ? nullptr : selection[0].get();
         MapElementView* next = context->nextElementView(current, input.shift);
         if (!next)
             return false;
-        drawer->setSelection(vector<MapElementView*>({next}));
+        drawer->viewState().setSelection(vector<MapElementView*>({next}));
         viewport.scrollToView(next);
         return true;
     }

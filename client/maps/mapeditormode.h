@@ -18,6 +18,7 @@
 #include "core/refptr.h"
 #include "gui/inputstate.h"
 
+class MapViewState;
 class NodeView;
 
 // The cursors of the canvas: the modes' and the pan's.
@@ -53,6 +54,8 @@ public:
 
 protected:
     NetMapDrawer* drawer() const { return editor->canvasDrawer(); }
+    // What the canvas shows: zoom, scroll, selection, band, add-link line.
+    MapViewState& viewState() const;
 
     MapEditorContext* editor;
 

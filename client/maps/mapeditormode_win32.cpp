@@ -4,6 +4,12 @@
 
 #include "client/maps/mapeditormode.h"
 
+#include "client/maps/netmapdrawer.h"
+
+MapViewState& MapEditorMode::viewState() const {
+    return drawer()->viewState();
+}
+
 RefPtr<MapEditorMode> createMapEditorMode(MapEditorContext* editor, NetworkMapEditor::Mode mode) {
     switch (mode) {
     case NetworkMapEditor::modeGrab:

@@ -32,7 +32,7 @@ Confirmer* confirmerOf(NetMapDrawer* drawer) {
 vector<uint32_t> selectedElementIds(NetMapDrawer* drawer) {
     vector<uint32_t> ids;
     AMirror* elements = drawer->mirrors().elementMirror();
-    for (const RefPtr<MapElementView>& view : drawer->getSelection()) {
+    for (const RefPtr<MapElementView>& view : drawer->viewState().getSelection()) {
         if (view->asDependency() || !elements)
             continue;
         uint32_t id = view->getElement()->id;
@@ -55,14 +55,14 @@ RefPtr<Device> deviceCopy(AMirror* devices, uint32_t id) {
 
 void removeSelection(NetMapDrawer* drawer, IBase* parent) {
     Confirmer* confirmer = confirmerOf(drawer);
-    if (!confirmer || drawer->getSelection().empty())
+    if (!confirmer || drawer->viewState().getSelection().empty())
         return;
     AMirror* elements = drawer->mirrors().elementMirror();
     AMirror* devices = drawer->mirrors().deviceMirror();
     // Each dependent device once, however many of its arrows are selected.
     vector<RefPtr<Device>> changed;
     map<uint32_t, size_t> changedAt;
-    for (const RefPtr<MapElementView>& view : drawer->getSelection()) {
+    for (const RefPtr<MapElementView>& view : drawer->viewState().getSelection()) {
         DependencyView* arrow = view->asDependency();
         if (!arrow || !arrow->from || !arrow->to || !arrow->from->device || !arrow->to->device)
             continue;

@@ -15,7 +15,7 @@ public:
 
     void onMouseDown(const MouseInput& input, const Point& p) override {
         editor->startPan(input.point);
-        drawer()->selectAt(p, SelectClick().ctrl(input.ctrl));
+        viewState().selectAt(p, SelectClick().ctrl(input.ctrl));
     }
     void onMouseMove(const MouseInput& input, const Point&) override { editor->pan(input.point); }
     bool runsOnce() const override { return false; }

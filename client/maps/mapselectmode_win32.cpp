@@ -25,7 +25,7 @@ Point mapPlaceOf(NetMapDrawer* drawer, NodeView* node) {
 }
 
 NodeView* firstSelectedNode(NetMapDrawer* drawer) {
-    for (const RefPtr<MapElementView>& view : drawer->getSelection())
+    for (const RefPtr<MapElementView>& view : drawer->viewState().getSelection())
         if (NodeView* node = view->asNode())
             return node;
     return nullptr;
@@ -36,8 +36,8 @@ public:
     explicit SelectMode(MapEditorContext* editor) : MapEditorMode(editor, NetworkMapEditor::modeSelect) {}
 
     void onMouseDown(const MouseInput& input, const Point& p) override {
-        drawer()->selectAt(p, SelectClick().ctrl(input.ctrl));
-        const vector<RefPtr<MapElementView>>& selection = drawer()->getSelection();
+        viewState().selectAt(p, SelectClick().ctrl(input.ctrl));
+        const vector<RefPtr<MapElementView>>& selection = viewState().getSelection();
         banding = false;
         dragging = false;
         if (selection.size() == 1 && !selection[0]->asNode())
@@ -48,8 +48,8 @@ public:
         moved = false;
         pointerMoved = false;
         // A press on the selection drags it; a press on nothing draws a band.
-        dragging = drawer()->pressHitView;
-        banding = !drawer()->pressHitView;
+        dragging = viewState().pressHitView();
+        banding = !viewState().pressHitView();
     }
 
     void onMouseMove(const MouseInput& input, const Point& p) override {
@@ -63,10 +63,10 @@ public:
 
     bool onMouseUp(const MouseInput& input, const Point& p) override {
         if (dragging && !pointerMoved && p == pressPoint)
-            drawer()->selectAt(p, SelectClick().ctrl(input.ctrl).release());
+            viewState().selectAt(p, SelectClick().ctrl(input.ctrl).release());
         if (banding) {
             Rect band = bandRect(pressPoint, currentPoint);
-            drawer()->setRubberBand(Point(), Point());
+            viewState().setRubberBand(Point(), Point());
             band.inflate(Rect(1, 1, 1, 1));
             drawer()->invalidateArea(band);
         }
@@ -103,10 +103,10 @@ private:
         if (!first || editor->isLocked())
             return;
         Point firstPlace = mapPlaceOf(drawer(), first);
-        Point wanted = drawer()->viewState().unzoomed(minus(view, dragAnchor));
+        Point wanted = viewState().unzoomed(minus(view, dragAnchor));
         vector<Point> places;
         vector<NodeView*> nodes;
-        for (const RefPtr<MapElementView>& selected : drawer()->getSelection())
+        for (const RefPtr<MapElementView>& selected : viewState().getSelection())
             if (NodeView* node = selected->asNode()) {
                 nodes.push_back(node);
                 places.push_back(mapPlaceOf(drawer(), node));
@@ -124,8 +124,8 @@ private:
     void bandTo(const Point& view) {
         Rect before = bandRect(pressPoint, currentPoint);
         currentPoint = view;
-        drawer()->setRubberBand(pressPoint, currentPoint);
-        drawer()->selectInBand(bandRect(pressPoint, currentPoint));
+        viewState().setRubberBand(pressPoint, currentPoint);
+        viewState().selectInBand(bandRect(pressPoint, currentPoint));
         Rect area = bandRect(pressPoint, currentPoint);
         area.unite(before);
         area.inflate(Rect(1, 1, 1, 1));

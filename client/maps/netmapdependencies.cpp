@@ -140,8 +140,7 @@ void NetMapDrawer::removeDependency(DependencyView* arrow) {
             break;
         }
     }
-    if (dropFromSelection(arrow) && news.onSelectionChanged)
-        news.onSelectionChanged();
+    state.deselect(arrow);
     if (!loading && layer == MapLayer::dependencies)
         invalidateView(arrow, false);
     arrow->detach();

@@ -81,12 +81,10 @@ void copyCounters(NetworkMap* to, const NetworkMap* from) {
 
 NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId, const MapDrawerNews& news)
     : news(news),
-      addedByCtrl(false),
-      pressHitView(false),
       session(session),
       mapId(mapId),
       mapMirrors(session, mapId),
-      state(MapViewOwner{[this] { invalidateAll(); }, [this] { onZoomChanged(); }, [this] { return lastSize(); }}),
+      state(viewOwner()),
       linkBindings(mapMirrors),
       backgroundAnswered(false),
       loading(true),
@@ -104,6 +102,23 @@ NetMapDrawer::NetMapDrawer(ClientSession* session, uint32_t mapId, const MapDraw
     if (!pictureCache)
         pictureCache = new PictureCache;
     picturesRendered = subscribe(pictureCache->renderedEvent(), this, &NetMapDrawer::onPictureRendered);
+}
+
+MapViewOwner NetMapDrawer::viewOwner() {
+    MapViewOwner owner;
+    owner.onRepaintAll = [this] { invalidateAll(); };
+    owner.onZoomChanged = [this] { onZoomChanged(); };
+    owner.drawnSize = [this] { return lastSize(); };
+    owner.onRepaintView = [this](MapElementView* view) { invalidateView(view, false); };
+    owner.onSelectionChanged = [this] {
+        RefPtr<NetMapDrawer> hold(this);
+        if (news.onSelectionChanged)
+            news.onSelectionChanged();
+    };
+    owner.hitTest = [this](const Point& point) { return hitTest(point); };
+    owner.bringToFront = [this](MapElementView* view) { bringToFront(view); };
+    owner.viewsInBand = [this](const Rect& band, vector<MapElementView*>& out) { viewsInBand(band, out); };
+    return owner;
 }
 
 void NetMapDrawer::setUp() {
@@ -263,10 +278,6 @@ void NetMapDrawer::removeElementViews(uint32_t elementId) {
         RefPtr<NodeView> view = node->value;
         gone = view;
         eraseView(nodeList, view.get());
-        if (linkSource == view)
-            linkSource = nullptr;
-        if (linkTarget == view)
-            linkTarget = nullptr;
         removeDependenciesOf(view);
         removeWaiting(view);
         for (LinkView* link : view->linkViews)
@@ -289,9 +300,7 @@ void NetMapDrawer::removeElementViews(uint32_t elementId) {
     if (!gone)
         return;
     movedTo.erase(elementId);
-    dropFromSelection(gone);
-    if (news.onSelectionChanged)
-        news.onSelectionChanged();
+    state.forgetView(gone);
     forgetLabel(gone);
     gone->detach();
     geometryChanged();
@@ -314,11 +323,8 @@ void NetMapDrawer::removeAllViews() {
     nodeIndex.clear();
     labelIndex.clear();
     waiting.clear();
-    selection.clear();
-    selectionSnapshot.clear();
+    state.forgetAllViews();
     linkBindings.clear();
-    linkSource = nullptr;
-    linkTarget = nullptr;
     movedTo.clear();
     geometryChanged();
 }

@@ -5,9 +5,9 @@
 // they tell into the smallest repaint it can: the bounds of the views
 // concerned, told through invalidateRect; only a change of the map's
 // settings, the configuration or the zoom repaints everything. What its
-// window shows of the map (zoom, scroll) is its view state (MapViewState);
-// it keeps the layer (MapLayer), the selection, the rubber band and the
-// add-link line.
+// window shows of the map (zoom, scroll, selection, rubber band, the
+// add-link line) is its view state (MapViewState), which it owns, repaints
+// after and answers hit tests for; the layer (MapLayer) is the drawer's.
 //
 // Its news (MapDrawerNews: onInvalidate and the rest) are functions that the
 // window showing the drawer sets. The drawer never paints outside draw.
@@ -57,21 +57,6 @@ class PictureCache;
 class PictureRendering;
 class Subscription;
 class TemplateContext;
-
-// A click that selects: a press unless `release`, plain unless `ctrl`.
-struct SelectClick {
-    SelectClick& ctrl(bool on = true) {
-        isCtrl = on;
-        return *this;
-    }
-    SelectClick& release(bool on = true) {
-        isRelease = on;
-        return *this;
-    }
-
-    bool isCtrl = false;
-    bool isRelease = false;
-};
 
 // A node outline's shape, content size and zoom: the outline and its bounds
 // depend on nothing else.
@@ -137,8 +122,6 @@ public:
     // The topmost view under the point (zoomed map pixels), or null: nodes
     // before links or dependency arrows, as the layer shows.
     MapElementView* hitTest(const Point& point);
-    // The click selection: a press or release, with Ctrl or without.
-    void selectAt(const Point& point, const SelectClick& click = SelectClick());
     void setLayer(MapLayer layer);
     // The content extent (zoomed pixels), stored as the last reported.
     Point getExtent();
@@ -159,7 +142,6 @@ public:
     // The node's position is taken again from its element.
     void moveView(NodeView* view);
     void bringToFront(MapElementView* view);
-    bool isSelected(MapElementView* view) const;
     void drawView(cairo_t* cr, MapElementView* view);
     // Tells onInvalidate of the rectangle (window pixels; all-zero: all).
     void invalidateRect(const Rect& rect) {
@@ -172,7 +154,8 @@ public:
     ClientSession* getSession() const { return session; }
     // The lists the views read, and the map's row.
     const MapMirrors& mirrors() const { return mapMirrors; }
-    // What the window shows of the map: zoom, scroll, its size.
+    // What the window shows of the map: zoom, scroll, its size, the
+    // selection, the rubber band and the add-link line.
     MapViewState& viewState() { return state; }
     const MapViewState& viewState() const { return state; }
     // The map's settings as the views draw by them: its row when its
@@ -204,31 +187,10 @@ public:
         nodesMeasured = false;
     }
 
-    // The view state the map windows share.
     bool isLoading() const { return loading; }
-    const vector<RefPtr<MapElementView>>& getSelection() const { return selection; }
-    // The views become the selection in this order (the snapshot too);
-    // what changed is repainted and the change announced.
-    void setSelection(const vector<MapElementView*>& views);
-    // The rubber band's selection: the views whose bounds meet the
-    // rectangle (zoomed map pixels), toggled against the selection kept when
-    // the band began; in the dependency layer only device nodes take part.
-    void selectInBand(const Rect& band);
     const vector<RefPtr<NodeView>>& nodeViews() const { return nodeList; }
     const vector<RefPtr<LinkView>>& linkViews() const { return linkList; }
     const vector<RefPtr<DependencyView>>& dependencyViews() const { return dependencyList; }
-    // The rubber band (zoomed map pixels; equal points: none).
-    void setRubberBand(const Point& start, const Point& end);
-    // The add-link line from the source to the end point (zoomed map
-    // pixels); a null source ends it.
-    void setAddLink(NodeView* source, NodeView* target, const Point& end);
-    NodeView* addLinkSource() const { return linkSource; }
-    NodeView* addLinkTarget() const { return linkTarget; }
-    const Point& addLinkEnd() const { return linkEnd; }
-    // The flags of the click selection: the view the last Ctrl press added,
-    // and whether the last press hit a view.
-    bool addedByCtrl;
-    bool pressHitView;
 
     // Positions the editor gives nodes before the server has them (a drag,
     // an alignment), in map units by element id. A node with one is drawn
@@ -308,11 +270,10 @@ protected:
     void forgetLabel(MapElementView* view);
     void refreshAllViews();
 
-    // Selection (the views' flags follow it).
-    void addToSelection(MapElementView* view);
-    // Answers whether the selection held the view.
-    bool dropFromSelection(MapElementView* view);
-    void clearSelection(bool repaint);
+    // What the view state is told and asks (MapViewOwner): the views a
+    // band selects.
+    MapViewOwner viewOwner();
+    void viewsInBand(const Rect& band, vector<MapElementView*>& out);
 
     // Dependency arrows.
     void updateDependencies(NodeView* node, const vector<uint32_t>& oldParents);
@@ -376,8 +337,6 @@ protected:
     Point lastExtent;
     Point extentOrigin;
     Point currentFurthest;
-    Point bandStart;
-    Point bandEnd;
     // The area the paint in progress covers (window pixels); empty: all.
     Rect clipArea;
 
@@ -388,12 +347,7 @@ protected:
     vector<RefPtr<DependencyView>> dependencyList;
     map<uint32_t, MapElementView*> labelIndex;
     vector<RefPtr<NodeView>> waiting;
-    vector<RefPtr<MapElementView>> selection;
-    vector<RefPtr<MapElementView>> selectionSnapshot;
     MapLinkBindings linkBindings;
-    RefPtr<NodeView> linkSource;
-    RefPtr<NodeView> linkTarget;
-    Point linkEnd;
 
     map<uint32_t, Point> movedTo;
     // Exporting: drawn from the map's origin, nothing reported to the

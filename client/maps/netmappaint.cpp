@@ -1,5 +1,6 @@
-// The drawer's painting and view state: the paint pass, the extent, the
-// background picture, invalidation, hit tests, selection, zoom and layer.
+// The drawer's painting: the paint pass, the extent, the background
+// picture, invalidation, hit tests, the views a band meets, the zoom's
+// rescaling and the layer.
 
 #include "client/maps/netmapdrawer.h"
 
@@ -18,7 +19,6 @@
 #include "client/session/filestore.h"
 #include "common/config.h"
 #include "common/networktypes.h"
-#include "core/set.h"
 
 #include <cairo.h>
 #include <math.h>
@@ -132,8 +132,8 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
         furthestKnown = true;
         int before = state.getZoom();
         if (news.onContentSize)
-            news.onContentSize(size,
-                               state.unzoomed(Point(extent.x - extentOrigin.x, extent.y - extentOrigin.y)) + Point(5, 5));
+            news.onContentSize(
+                size, state.unzoomed(Point(extent.x - extentOrigin.x, extent.y - extentOrigin.y)) + Point(5, 5));
         if (state.getZoom() != before)
             extent = getExtent();
     }
@@ -166,7 +166,8 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
             drawView(cr, arrow);
         }
     }
-    if (linkSource) {
+    if (NodeView* linkSource = state.addLinkSource()) {
+        const Point& linkEnd = state.addLinkEnd();
         cairo_save(cr);
         cairo_set_line_width(cr, state.zoomed(2));
         cairo_set_source_rgb(cr, 0, 0, 0);
@@ -186,6 +187,8 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
             drawView(cr, node);
     if (!exporting)
         drawBackgroundProblem(cr, size);
+    const Point& bandStart = state.rubberBandStart();
+    const Point& bandEnd = state.rubberBandEnd();
     if (bandStart != bandEnd) {
         cairo_save(cr);
         cairo_set_line_width(cr, 1);
@@ -573,151 +576,20 @@ MapElementView* NetMapDrawer::hitTest(const Point& point) {
     return nodeHit ? nodeHit : lineHit;
 }
 
-// ---- selection ----
+// ---- the band's views ----
 
-bool NetMapDrawer::isSelected(MapElementView* view) const {
-    return view && view->selected;
-}
-
-bool NetMapDrawer::dropFromSelection(MapElementView* view) {
-    bool held = view->selected;
-    view->selected = false;
-    for (size_t at = 0; at < selection.size(); ++at) {
-        if (selection[at] == view) {
-            selection.erase(selection.begin() + at);
-            held = true;
-            break;
-        }
-    }
-    for (size_t at = 0; at < selectionSnapshot.size(); ++at) {
-        if (selectionSnapshot[at] == view) {
-            selectionSnapshot.erase(selectionSnapshot.begin() + at);
-            break;
-        }
-    }
-    return held;
-}
-
-void NetMapDrawer::clearSelection(bool repaint) {
-    for (const RefPtr<MapElementView>& view : selection) {
-        view->selected = false;
-        if (repaint)
-            invalidateView(view, false);
-    }
-    selection.clear();
-    selectionSnapshot.clear();
-}
-
-void NetMapDrawer::addToSelection(MapElementView* view) {
-    if (view->selected)
-        return;
-    view->selected = true;
-    selection.push_back(view);
-}
-
-void NetMapDrawer::selectAt(const Point& point, const SelectClick& click) {
-    RefPtr<NetMapDrawer> hold(this);
-    bool ctrl = click.isCtrl;
-    bool release = click.isRelease;
-    RefPtr<MapElementView> view = hitTest(point);
-    if (ctrl && selection.size() == 1 && selection[0]->getElement()->type != MapElementType::item)
-        view = nullptr;
-    if (!view) {
-        if (!ctrl)
-            clearSelection(true);
-        else
-            selectionSnapshot = selection;
-        pressHitView = false;
-    } else if (!ctrl) {
-        if (release || !view->selected) {
-            clearSelection(true);
-            addToSelection(view);
-            invalidateView(view, false);
-            bringToFront(view);
-        }
-    } else {
-        if (view->selected) {
-            if (release && !addedByCtrl) {
-                dropFromSelection(view);
-            }
-            addedByCtrl = false;
-        } else if (!release) {
-            bringToFront(view);
-            addToSelection(view);
-            addedByCtrl = true;
-        }
-        invalidateView(view, false);
-    }
-    if (view)
-        pressHitView = true;
-    if (news.onSelectionChanged)
-        news.onSelectionChanged();
-}
-
-void NetMapDrawer::setSelection(const vector<MapElementView*>& views) {
-    RefPtr<NetMapDrawer> hold(this);
-    for (const RefPtr<MapElementView>& view : selection) {
-        view->selected = false;
-        invalidateView(view, false);
-    }
-    selection.clear();
-    for (MapElementView* view : views) {
-        if (view->selected)
-            continue;
-        addToSelection(view);
-        invalidateView(view, false);
-    }
-    selectionSnapshot = selection;
-    if (news.onSelectionChanged)
-        news.onSelectionChanged();
-}
-
-void NetMapDrawer::selectInBand(const Rect& band) {
-    RefPtr<NetMapDrawer> hold(this);
-    vector<MapElementView*> wanted;
+void NetMapDrawer::viewsInBand(const Rect& band, vector<MapElementView*>& out) {
     auto inBand = [&band](MapElementView* view) {
         view->prepare();
         return view->hasOutline() && intersects(view->getBounds(), band);
     };
-    set<uintptr_t> kept;
-    for (const RefPtr<MapElementView>& view : selectionSnapshot)
-        kept.insert(uintptr_t(view.get()));
-    // The kept selection, less what the band toggles off.
-    for (const RefPtr<MapElementView>& view : selectionSnapshot) {
-        bool takesPart = layer == MapLayer::links || (view->asNode() && view->asNode()->isDeviceItem());
-        if (!(takesPart && inBand(view)))
-            wanted.push_back(view);
-    }
     for (const RefPtr<NodeView>& node : nodeList)
-        if ((layer == MapLayer::links || node->isDeviceItem()) && !kept.contains(uintptr_t(node.get())) && inBand(node))
-            wanted.push_back(node);
+        if ((layer == MapLayer::links || node->isDeviceItem()) && inBand(node))
+            out.push_back(node);
     if (layer == MapLayer::links)
         for (const RefPtr<LinkView>& link : linkList)
-            if (!kept.contains(uintptr_t(link.get())) && inBand(link))
-                wanted.push_back(link);
-    bool same = wanted.size() == selection.size();
-    for (size_t at = 0; same && at < wanted.size(); ++at)
-        same = selection[at] == wanted[at];
-    if (same)
-        return;
-    // Only what changed is repainted.
-    vector<RefPtr<MapElementView>> before = selection;
-    set<uintptr_t> was;
-    for (const RefPtr<MapElementView>& view : before) {
-        view->selected = false;
-        was.insert(uintptr_t(view.get()));
-    }
-    selection.clear();
-    for (MapElementView* view : wanted) {
-        addToSelection(view);
-        if (!was.contains(uintptr_t(view)))
-            invalidateView(view, false);
-    }
-    for (const RefPtr<MapElementView>& view : before)
-        if (!view->selected)
-            invalidateView(view, false);
-    if (news.onSelectionChanged)
-        news.onSelectionChanged();
+            if (inBand(link))
+                out.push_back(link);
 }
 
 void NetMapDrawer::bringToFront(MapElementView* view) {
@@ -741,17 +613,6 @@ void NetMapDrawer::bringToFront(MapElementView* view) {
     view->drawOrder = ++nextOrder;
 }
 
-void NetMapDrawer::setRubberBand(const Point& start, const Point& end) {
-    bandStart = start;
-    bandEnd = end;
-}
-
-void NetMapDrawer::setAddLink(NodeView* source, NodeView* target, const Point& end) {
-    linkSource = source;
-    linkTarget = source ? target : nullptr;
-    linkEnd = end;
-}
-
 // ---- zoom and layer ----
 
 void NetMapDrawer::onZoomChanged() {
@@ -773,11 +634,8 @@ void NetMapDrawer::setLayer(MapLayer value) {
     else
         for (const RefPtr<DependencyView>& arrow : dependencyList)
             arrow->refresh();
-    clearSelection(false);
-    if (news.onSelectionChanged)
-        news.onSelectionChanged();
-    linkSource = nullptr;
-    linkTarget = nullptr;
+    state.setAddLink(nullptr, nullptr, Point());
+    state.clearSelection();
     geometryChanged();
     invalidateAll();
 }

@@ -100,7 +100,9 @@ void NetworkMapEditor::setUp() {
     news.onLoaded = function<void()>(this, &NetworkMapEditor::onLoaded);
     news.onMapSettingsChanged = function<void()>(this, &NetworkMapEditor::onMapSettingsChanged);
     news.onExtentChanged = [this] { viewport.extentChanged(); };
-    news.keepExtent = [this] { return canvasPart->draggingNodes() && mapDrawer && !mapDrawer->getSelection().empty(); };
+    news.keepExtent = [this] {
+        return canvasPart->draggingNodes() && mapDrawer && !mapDrawer->viewState().getSelection().empty();
+    };
     news.onContentSize = [this](const Point& drawing, const Point& content) { viewport.contentSized(drawing, content); };
     news.onSelectionChanged = function<void()>(this, &NetworkMapEditor::onSelectionChanged);
     news.onDiscoverInfoChanged = [this](ListChange code, BaseObject* object) {
@@ -306,7 +308,7 @@ void NetworkMapEditor::onLoaded() {
 }
 
 void NetworkMapEditor::onSelectionChanged() {
-    bool any = mapDrawer && !mapDrawer->getSelection().empty();
+    bool any = mapDrawer && !mapDrawer->viewState().getSelection().empty();
     if (tools)
         tools->showSelection(any);
     selectionChange->fire();

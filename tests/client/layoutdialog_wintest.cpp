@@ -128,7 +128,7 @@ TEST_CASE("Layout dialog: with two nodes selected only those two move and are se
     EditorServer office(officeWithSettings(50, 2));
     office.clickView(office.node(serverNode)->getPosition());
     office.clickView(office.node(printerNode)->getPosition(), {VK_CONTROL});
-    REQUIRE(office.drawer->getSelection().size() == 2);
+    REQUIRE(office.drawer->viewState().getSelection().size() == 2);
     LayoutDialog* dialog = openFromToolsMenu(office);
     REQUIRE(dialog);
     CHECK(dialog->scopeText() == "The 2 selected nodes; the others stay");
@@ -241,7 +241,7 @@ TEST_CASE("Layout dialog: the selected nodes land in free space, clear of the no
     window->setRect(nullptr, Rect(Point(40, 720), placed.size()), 0);
     GuiTestSession::settleWindows();
     grid.clickView(Point(915, 535));
-    REQUIRE(pumpUntil([&] { return grid.drawer->getSelection().empty(); }, 5000));
+    REQUIRE(pumpUntil([&] { return grid.drawer->viewState().getSelection().empty(); }, 5000));
     CHECK(dialog->scopeText() == "The whole map (400 nodes)");
     dragMouse(grid.screenOf(Point(5, 2)), grid.screenOf(Point(550, 175)), 6);
     parkMouse();

@@ -135,7 +135,7 @@ TEST_CASE("Remove: nodes and links as removals of their elements, asked first as
     NetMapDrawer* drawer = office.drawer;
     office.clickView(office.node(printerNode)->getPosition());
     office.clickView(pointOn(drawer, drawer->findLink(switchServerLink)), {VK_CONTROL});
-    REQUIRE(drawer->getSelection().size() == 2);
+    REQUIRE(drawer->viewState().getSelection().size() == 2);
     pressKey(VK_DELETE);
     // The configuration asks removals to be confirmed: a box over the
     // editor, Yes (Enter) removes.
@@ -150,7 +150,7 @@ TEST_CASE("Remove: nodes and links as removals of their elements, asked first as
     CHECK((sent[1].cmd == 5 && sent[1].type == mapEditorElementType && sent[1].id == switchServerLink));
     CHECK(office.records("batchClose") == 1);
     CHECK(office.node(printerNode) == nullptr);
-    CHECK(drawer->getSelection().empty());
+    CHECK(drawer->viewState().getSelection().empty());
 
     // The dependency layer, chosen in its list: the server depends on the
     // router and on the switch; both arrows into it go in one change.
@@ -172,9 +172,9 @@ TEST_CASE("Remove: nodes and links as removals of their elements, asked first as
     office.clickView(pointOn(drawer, fromRouter), {VK_CONTROL});
     office.clickView(pointOn(drawer, fromSwitch), {VK_CONTROL});
     office.clickView(server, {VK_CONTROL});
-    REQUIRE(drawer->getSelection().size() == 2);
-    CHECK(drawer->isSelected(fromRouter));
-    CHECK(drawer->isSelected(fromSwitch));
+    REQUIRE(drawer->viewState().getSelection().size() == 2);
+    CHECK(drawer->viewState().isSelected(fromRouter));
+    CHECK(drawer->viewState().isSelected(fromSwitch));
     pressKey(VK_DELETE);
     REQUIRE(office.waitApplied(3));
     sent = office.applied();
@@ -243,7 +243,7 @@ TEST_CASE("Lock sends the map changed each time; a locked map neither drags nor 
     CHECK(office.node(routerNode)->getPosition() == router);
     // Nor does an alignment move anything.
     office.clickView(office.node(switchNode)->getPosition(), {VK_CONTROL});
-    REQUIRE(office.drawer->getSelection().size() == 2);
+    REQUIRE(office.drawer->viewState().getSelection().size() == 2);
     office.clickItem(NetworkMapEditor::modeAlignInLine);
     CHECK(editor->mode() == NetworkMapEditor::modeAlignInLine);
     dragMouse(office.screenOf(Point(60, 330)), office.screenOf(Point(300, 330)));
@@ -359,7 +359,7 @@ TEST_CASE("alignment of nodes chosen by a band: their places run evenly from the
     NetworkMapEditor* editor = office.editor;
     // A band round the four nodes takes the two links between them too.
     dragMouse(office.screenOf(Point(40, 30)), office.screenOf(Point(380, 300)));
-    REQUIRE(office.drawer->getSelection().size() == 6);
+    REQUIRE(office.drawer->viewState().getSelection().size() == 6);
     uint32_t nodes[] = {routerNode, switchNode, serverNode, printerNode};
     // Where the four nodes are now, by x then y.
     auto placesNow = [&] {
@@ -382,7 +382,7 @@ TEST_CASE("alignment of nodes chosen by a band: their places run evenly from the
     size_t sent = 0;
     for (const Drag& drag : drags) {
         CAPTURE(drag.step);
-        REQUIRE(office.drawer->getSelection().size() == 6);
+        REQUIRE(office.drawer->viewState().getSelection().size() == 6);
         office.clickItem(NetworkMapEditor::modeAlignInLine);
         REQUIRE(editor->mode() == NetworkMapEditor::modeAlignInLine);
         mapEditorSlowDrag(office.screenOf(drag.from), office.screenOf(drag.to), drag.step, drag.pause);
@@ -426,7 +426,7 @@ TEST_CASE("alignment of nodes chosen by a band: their places run evenly from the
         CHECK(std::abs(std::hypot(places[at].x - 350, places[at].y - 300) - 200) <= 2);
         CHECK(std::abs(places[at].x - (at == 1 ? 250 : 450)) <= 2);
     }
-    CHECK(office.drawer->getSelection().size() == 6);
+    CHECK(office.drawer->viewState().getSelection().size() == 6);
 }
 
 TEST_CASE("Align In Arc chosen again after its chord was left for another mode begins with a new chord") {
@@ -473,7 +473,7 @@ TEST_CASE("Add Dependency: sent with the device as the server has it; no self-de
     mouseAt(office.screenOf(Point((printer.x + target.x) / 2, (printer.y + target.y) / 2)));
     office.command(4, "Device", switchDevice, [](Message& fields) { fields.setString("sys-name", "core switch"); });
     mouseAt(office.screenOf(target));
-    CHECK(office.drawer->addLinkTarget() == office.node(switchNode));
+    CHECK(office.drawer->viewState().addLinkTarget() == office.node(switchNode));
     mouseAt(office.screenOf(target), MOUSEEVENTF_LEFTUP);
     REQUIRE(office.waitApplied(2));
     std::vector<Applied> sent = office.applied();
@@ -646,24 +646,24 @@ TEST_CASE("the keyboard reaches every command: elements by Tab, Find, the menu k
     uint32_t order[] = {routerNode, switchNode, serverNode, printerNode, staticNode, routerSwitchLink};
     for (uint32_t element : order) {
         pressKey(VK_TAB);
-        REQUIRE(drawer->getSelection().size() == 1);
-        CHECK(drawer->getSelection()[0]->getElement()->id == element);
+        REQUIRE(drawer->viewState().getSelection().size() == 1);
+        CHECK(drawer->viewState().getSelection()[0]->getElement()->id == element);
     }
     pressKey(VK_TAB, {VK_SHIFT});
-    CHECK(drawer->getSelection()[0]->getElement()->id == staticNode);
+    CHECK(drawer->viewState().getSelection()[0]->getElement()->id == staticNode);
     // Past the last element Tab leaves the map for the next control.
     // (Clicks on empty map, each somewhere else: two at one place in a
     // short while are a double click.)
     office.clickView(Point(540, 320));
-    CHECK(drawer->getSelection().empty());
+    CHECK(drawer->viewState().getSelection().empty());
     pressKey(VK_TAB, {VK_SHIFT});
-    CHECK(drawer->getSelection()[0]->getElement()->id == switchServerLink);
+    CHECK(drawer->viewState().getSelection()[0]->getElement()->id == switchServerLink);
     pressKey(VK_TAB);
     CHECK_FALSE(office.canvas()->hasFocus());
     // Enter opens what the selection stands for: the router's device.
     office.clickView(Point(520, 300));
     pressKey(VK_TAB);
-    REQUIRE(drawer->getSelection()[0]->getElement()->id == routerNode);
+    REQUIRE(drawer->viewState().getSelection()[0]->getElement()->id == routerNode);
     size_t open = office.session->windowSettings()->windowCount();
     pressKey(VK_RETURN);
     REQUIRE(pumpUntil([&] { return office.session->windowSettings()->windowCount() == open + 1; }, 5000));
@@ -682,15 +682,15 @@ TEST_CASE("the keyboard reaches every command: elements by Tab, Find, the menu k
         CAPTURE(match);
         pressKey(VK_RETURN);
         CHECK(finder->getState()->status == FindStatus::none);
-        REQUIRE(drawer->getSelection().size() == 1);
-        CHECK(drawer->getSelection()[0]->getElement()->id == match);
+        REQUIRE(drawer->viewState().getSelection().size() == 1);
+        CHECK(drawer->viewState().getSelection()[0]->getElement()->id == match);
     }
     // One match is found again and again.
     finder->getState()->what = "PRINT";
     for (int again = 0; again < 2; ++again) {
         editor->find(*finder->getState());
         CHECK(finder->getState()->status == FindStatus::none);
-        CHECK(drawer->getSelection()[0]->getElement()->id == printerNode);
+        CHECK(drawer->viewState().getSelection()[0]->getElement()->id == printerNode);
     }
     finder->getState()->findInLabels = false;
     finder->getState()->findInTooltips = false;
@@ -700,7 +700,7 @@ TEST_CASE("the keyboard reaches every command: elements by Tab, Find, the menu k
     state->findInTooltips = true;
     state->what = "Static Wiring";
     editor->find(*state);
-    CHECK(drawer->getSelection()[0]->getElement()->id == staticNode);
+    CHECK(drawer->viewState().getSelection()[0]->getElement()->id == staticNode);
     pressKey(VK_ESCAPE);
     CHECK(editor->findBar() == nullptr);
 
@@ -709,7 +709,7 @@ TEST_CASE("the keyboard reaches every command: elements by Tab, Find, the menu k
     office.clickView(Point(500, 280));
     for (int step = 0; step < 4; ++step)
         pressKey(VK_TAB);
-    REQUIRE(drawer->getSelection()[0]->getElement()->id == printerNode);
+    REQUIRE(drawer->viewState().getSelection()[0]->getElement()->id == printerNode);
     RefPtr<MenuTyping> keys = typeInMenu({VK_UP, VK_UP, VK_RETURN}, 200);
     pressKey(VK_APPS);
     auto question = [] { return FindWindowW(nullptr, L"Confirm Network Map Element Remove"); };
@@ -834,7 +834,8 @@ TEST_CASE("dragging beyond the window's edge scrolls the view and carries the no
     mouseAt(office.screenOf(router), MOUSEEVENTF_LEFTDOWN);
     mouseAt(office.screenOf(Point(router.x + 20, router.y)));
     // 10 pixels beyond the right edge (shrunk by 5): 2 pixels a tick.
-    Point beyond = office.canvas()->clientToScreen(Point(client.right - 5 + 10, router.y - drawer->viewState().getScroll().y));
+    Point beyond =
+        office.canvas()->clientToScreen(Point(client.right - 5 + 10, router.y - drawer->viewState().getScroll().y));
     mouseAt(beyond);
     REQUIRE(pumpUntil([&] { return drawer->viewState().getScroll().x >= 30; }, 5000));
     int scrolled = drawer->viewState().getScroll().x;

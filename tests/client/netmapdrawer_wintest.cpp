@@ -394,26 +394,26 @@ TEST_CASE("hit tests look at the views near the point; Ctrl adds and removes; a 
 
     // Ctrl: a press adds, its release keeps; a second press and release
     // remove.
-    drawer->selectAt(node->getPosition(), SelectClick().ctrl());
-    drawer->selectAt(node->getPosition(), SelectClick().ctrl().release());
-    CHECK(drawer->isSelected(node));
-    drawer->selectAt(next->getPosition(), SelectClick().ctrl());
-    drawer->selectAt(next->getPosition(), SelectClick().ctrl().release());
-    CHECK(drawer->getSelection().size() == 2);
-    drawer->selectAt(node->getPosition(), SelectClick().ctrl());
-    drawer->selectAt(node->getPosition(), SelectClick().ctrl().release());
-    CHECK(!drawer->isSelected(node));
-    CHECK(drawer->isSelected(next));
+    drawer->viewState().selectAt(node->getPosition(), SelectClick().ctrl());
+    drawer->viewState().selectAt(node->getPosition(), SelectClick().ctrl().release());
+    CHECK(drawer->viewState().isSelected(node));
+    drawer->viewState().selectAt(next->getPosition(), SelectClick().ctrl());
+    drawer->viewState().selectAt(next->getPosition(), SelectClick().ctrl().release());
+    CHECK(drawer->viewState().getSelection().size() == 2);
+    drawer->viewState().selectAt(node->getPosition(), SelectClick().ctrl());
+    drawer->viewState().selectAt(node->getPosition(), SelectClick().ctrl().release());
+    CHECK(!drawer->viewState().isSelected(node));
+    CHECK(drawer->viewState().isSelected(next));
     // A plain click elsewhere selects only what it hits; on nothing, nothing.
-    drawer->selectAt(node->getPosition());
-    CHECK(drawer->getSelection().size() == 1);
-    drawer->selectAt(Point(5, 5));
-    CHECK(drawer->getSelection().empty());
+    drawer->viewState().selectAt(node->getPosition());
+    CHECK(drawer->viewState().getSelection().size() == 1);
+    drawer->viewState().selectAt(Point(5, 5));
+    CHECK(drawer->viewState().getSelection().empty());
 
     // While the user drags a node, the pushed position changes the element
     // but not the node's place; dropped, the node goes where the server
     // has it.
-    drawer->selectAt(node->getPosition());
+    drawer->viewState().selectAt(node->getPosition());
     drawer->setLocalPosition(node, Point(1000, 900));
     CHECK(node->getPosition() == Point(1000, 900));
     map.change("Network Map Element", node->getElement()->id, [](Message& fields) { fields.setU32("itemX", 20); });
@@ -442,7 +442,8 @@ TEST_CASE("the map's extent follows a node moved by the server, by a drag and ba
         Point reach;
         for (const RefPtr<NodeView>& each : drawer->nodeViews())
             reach = reach.max(Point(each->getBounds().right, each->getBounds().bottom));
-        return extent.x == reach.x + drawer->viewState().zoomed(4) && extent.y == reach.y + drawer->viewState().zoomed(4);
+        int shadow = drawer->viewState().zoomed(4);
+        return extent.x == reach.x + shadow && extent.y == reach.y + shadow;
     };
     REQUIRE(reachesFurthest());
     map.change("Network Map Element", node->getElement()->id, [](Message& fields) {

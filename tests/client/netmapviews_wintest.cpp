@@ -146,7 +146,7 @@ TEST_CASE("every shape in every device status, with and without gradients, as go
     CHECK(!drawer->mirrors().config()->mapGradients);
     CHECK(drawer->repaintedAll());
     Point at = down->getPosition();
-    drawer->selectAt(drawer->findNode(700 + 1 * 8)->getPosition());
+    drawer->viewState().selectAt(drawer->findNode(700 + 1 * 8)->getPosition());
     TestImage flat = frameOf(drawer, Point(620, 580));
     CHECK_PICTURE(flat, "map-shapes-flat");
     // Inside the rectangle of the down device, beside its label.

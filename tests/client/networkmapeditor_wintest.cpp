@@ -123,8 +123,9 @@ TEST_CASE("a map of a panel opens in its editor: toolbar, the map's own zoom, li
     // A click selects: Remove and Copy follow the selection.
     Point at = node->getPosition();
     SetForegroundWindow(frame->getWindow()->getHandle());
-    clickAt(canvas->clientToScreen(Point(at.x - drawer->viewState().getScroll().x, at.y - drawer->viewState().getScroll().y)));
-    CHECK(drawer->isSelected(node));
+    const Point& scroll = drawer->viewState().getScroll();
+    clickAt(canvas->clientToScreen(Point(at.x - scroll.x, at.y - scroll.y)));
+    CHECK(drawer->viewState().isSelected(node));
     CHECK(bar->isItemEnabled(101));
     CHECK(bar->isItemEnabled(102));
     // The zoom is the cell's state: stored after a second, pushed back, the
@@ -133,7 +134,7 @@ TEST_CASE("a map of a panel opens in its editor: toolbar, the map's own zoom, li
     CHECK(drawer->viewState().getZoom() == 200);
     map.harness.runFor(1500);
     CHECK(drawer->viewState().getZoom() == 200);
-    CHECK(drawer->isSelected(node));
+    CHECK(drawer->viewState().isSelected(node));
     Message state;
     editor->saveState(state);
     CHECK(state.getU32("zoomLevel", 0) == 200);
@@ -388,16 +389,16 @@ TEST_CASE("selectAndShow waits while the map loads, then selects the node and br
     Message added = office.command(3, "Network Map", BaseObject::noId,
                                    [](Message& fields) { fields.setString("sys-name", "Later"); });
     REQUIRE(added.getU32("sys-id", 0) == 1002);
-    REQUIRE(pumpUntil([&] { return !second->drawer()->getSelection().empty(); }, 10000));
+    REQUIRE(pumpUntil([&] { return !second->drawer()->viewState().getSelection().empty(); }, 10000));
     NodeView* node = second->drawer()->findNode(720);
-    CHECK(second->drawer()->isSelected(node));
-    CHECK(second->drawer()->getSelection().size() == 1);
+    CHECK(second->drawer()->viewState().isSelected(node));
+    CHECK(second->drawer()->viewState().getSelection().size() == 1);
     // Brought into view: its centre lies in the window.
     CHECK(second->visibleArea().contains(node->getPosition()));
     CHECK(second->drawer()->viewState().getScroll() != Point());
     // An id that is no node changes nothing.
     second->selectAndShow(12345);
-    CHECK(second->drawer()->isSelected(node));
+    CHECK(second->drawer()->viewState().isSelected(node));
     frame->getWindow()->destroy();
 }
 
@@ -407,7 +408,7 @@ TEST_CASE("the editor's pictures: a selection, a rubber band in progress and the
     IWindow* frame = office.frame->getWindow();
     office.clickView(office.node(switchNode)->getPosition());
     office.clickView(office.node(serverNode)->getPosition(), {VK_CONTROL});
-    REQUIRE(drawer->getSelection().size() == 2);
+    REQUIRE(drawer->viewState().getSelection().size() == 2);
     parkMouse();
     CHECK_SCREENSHOT(frame, "mapeditor-selection");
 
@@ -418,15 +419,15 @@ TEST_CASE("the editor's pictures: a selection, a rubber band in progress and the
     mouseAt(from, MOUSEEVENTF_LEFTDOWN);
     mouseAt(Point((from.x + to.x) / 2, (from.y + to.y) / 2));
     mouseAt(to);
-    CHECK(drawer->getSelection().size() == 3);
-    CHECK(drawer->isSelected(office.node(routerNode)));
-    CHECK(drawer->isSelected(office.node(printerNode)));
-    CHECK(drawer->isSelected(drawer->findLink(routerSwitchLink)));
+    CHECK(drawer->viewState().getSelection().size() == 3);
+    CHECK(drawer->viewState().isSelected(office.node(routerNode)));
+    CHECK(drawer->viewState().isSelected(office.node(printerNode)));
+    CHECK(drawer->viewState().isSelected(drawer->findLink(routerSwitchLink)));
     CHECK_SCREENSHOT(frame, "mapeditor-band");
     mouseAt(to, MOUSEEVENTF_LEFTUP);
-    CHECK(drawer->getSelection().size() == 3);
+    CHECK(drawer->viewState().getSelection().size() == 3);
     office.clickView(Point(560, 330));
-    CHECK(drawer->getSelection().empty());
+    CHECK(drawer->viewState().getSelection().empty());
 
     // The context menu of a device: captured from inside its loop.
     TestImage menu;
@@ -440,7 +441,7 @@ TEST_CASE("the editor's pictures: a selection, a rubber band in progress and the
     clickAt(router, MouseButton::right);
     REQUIRE(pumpUntil([&] { return menu.width > 0; }, 5000));
     pumpFor(100);
-    CHECK(drawer->getSelection().size() == 1);
+    CHECK(drawer->viewState().getSelection().size() == 1);
     CHECK_PICTURE(menu, "mapeditor-context-menu");
 }
 

@@ -51,6 +51,12 @@ const uint32_t rangePauseMillis = 500;
 // the table (its scroll bar at least) that costs more than the rows and,
 // paints going before timers, would leave the loop no turn of its own.
 const uint32_t tableBuildPauseMillis = 100;
+// The walk's hand-overs (microseconds) come as often as the builds: each
+// is a wake-up of the GUI thread and a turn of its loop (some six
+// wineserver calls), and on a busy machine every such call may wait for a
+// processor, while rows handed over between two builds only wait for the
+// next. The walk's end is handed over at once.
+const uint32_t tableBatchMicros = tableBuildPauseMillis * 1000;
 
 // The MIB types of the node that hold an IPv4 address.
 bool isAddressType(uint32_t type) {
@@ -149,6 +155,7 @@ SnmpTableWindow::SnmpTableWindow(ClientSession* session, AMap* nodes, SnmpProfil
         request->profile = profile;
         walk->setHandlers([this](const vector<RefPtr<SnmpOidReply>>& variables) { onVariables(variables); },
                           [this](uint32_t, const string& text) { onEnd(text); });
+        walk->setBatchMicros(tableBatchMicros);
         if (agentId != 0) {
             RefPtr<ClientSession> held(session);
             walk->setStepping(true);

@@ -67,26 +67,34 @@ std::string u32s(const std::vector<uint32_t>& values) {
     return "{\"u32s\": [" + list + "]}";
 }
 
-// Counts the paints of one window. The loop keeps its filter beyond the
-// test, so the count is shared and nothing is counted once the window is
-// let go of.
-class PaintCounter {
+// Counts the messages of one kind (paints, the I/O loop's wake-ups) to one
+// window, or to every window. The loop keeps its filter beyond the test, so
+// the count is shared and nothing is counted once the counter is let go of.
+class MessageCounter {
 public:
-    PaintCounter() : state(std::make_shared<State>()) {
+    explicit MessageCounter(UINT kind) : state(std::make_shared<State>()) {
+        state->kind = kind;
         std::shared_ptr<State> counted = state;
         getHandleManager().addFilter([counted](MSG* message) {
-            if (message->message == WM_PAINT && message->hwnd && message->hwnd == counted->window)
+            if (message->message == counted->kind && message->hwnd &&
+                (counted->everyWindow || message->hwnd == counted->window))
                 ++counted->count;
             return false;
         });
     }
-    ~PaintCounter() { state->window = nullptr; }
+    ~MessageCounter() {
+        state->window = nullptr;
+        state->everyWindow = false;
+    }
     void watch(HWND window) { state->window = window; }
+    void watchEveryWindow() { state->everyWindow = true; }
     unsigned count() const { return state->count; }
 
 private:
     struct State {
+        UINT kind = 0;
         HWND window = nullptr;
+        bool everyWindow = false;
         unsigned count = 0;
     };
     std::shared_ptr<State> state;
@@ -430,8 +438,8 @@ TEST_CASE("The table window shows a table's rows as snmpwalk reads its columns")
     CHECK(windows->findOwner("snmptable sysOREntry", int(loopback)) == opened);
 }
 
-TEST_CASE("The table window shows rows while a slow walk goes on, paints about ten times a second, and has every row "
-          "once it ends") {
+TEST_CASE("The table window shows rows while a slow walk goes on, takes them over and paints about ten times a "
+          "second, and has every row once it ends") {
     ToolClient client({}, {}, snmpServer(161, "public"));
     AMirror* nodes = getMirror<MibNode>(client.session->registry());
     REQUIRE(client.harness.runUntil([&] { return nodes->isLoaded(); }));
@@ -458,10 +466,14 @@ TEST_CASE("The table window shows rows while a slow walk goes on, paints about t
     });
     RefPtr<SnmpProfile> profile = hostileProfile(agent.port(), 1000);
     // The table's paints.
-    PaintCounter paints;
+    MessageCounter paints(WM_PAINT);
     DWORD began = GetTickCount();
     RefPtr<SnmpTableWindow> window = new SnmpTableWindow(client.session, nodes, profile, loopback, 0, sysOREntry);
     paints.watch(window->getTable()->getTable()->getWindow()->getHandle());
+    // The walk's hand-overs and the agent's requests (its socket is on the
+    // same loop): the I/O loop wakes the GUI thread for each.
+    MessageCounter handOvers(WM_APP);
+    handOvers.watchEveryWindow();
 
     // Rows come as the walk goes, not all at its end.
     size_t firstSeen = 0;
@@ -480,6 +492,13 @@ TEST_CASE("The table window shows rows while a slow walk goes on, paints about t
     CAPTURE(walked);
     CAPTURE(painted);
     CHECK(painted <= walked / 100 + 4);
+    // Each hand-over is a turn of the loop and some wineserver calls, each
+    // of which may wait for a processor on a busy machine: the rows come
+    // over as often as they are built, not with every batch of the loop's
+    // thread (10 ms).
+    unsigned handed = handOvers.count() - std::min(handOvers.count(), agent.requestCount());
+    CAPTURE(handed);
+    CHECK(handed <= walked / 100 + 4);
     CHECK(text(window->getStatusText()) == "done");
     std::vector<SnmpTableObject*> rows = rowsOf<SnmpTableObject>(window->getRows());
     REQUIRE(rows.size() == 40);
@@ -528,7 +547,7 @@ TEST_CASE("The walk window shows rows while a slow walk goes on, paints its list
     HostileSnmpAgent agent;
     walkWindowSlowAgent(agent, walked, "module ");
     // The list's paints.
-    PaintCounter paints;
+    MessageCounter paints(WM_PAINT);
     RefPtr<SnmpWalkWindow> window = walkWindowOnAgent(client, agent);
     paints.watch(window->getTab(0)->getTable()->getWindow()->getHandle());
     DWORD began = GetTickCount();
@@ -739,7 +758,7 @@ TEST_CASE("Start's status and buttons are painted with the first rows or the end
     window->setProfile(hostileProfile(agent.port(), 10000));
     HWND status = window->getStatusBar()->getWindow()->getHandle();
     HWND buttons = window->getButtons()->getWindow()->getHandle();
-    PaintCounter statusPaints, buttonPaints;
+    MessageCounter statusPaints(WM_PAINT), buttonPaints(WM_PAINT);
     statusPaints.watch(status);
     buttonPaints.watch(buttons);
     pumpFor(50);

@@ -147,7 +147,7 @@ int measure(uint16_t port) {
         followed = moved == pointer.point;
         pointer.leftButton = false;
         editor->gestures()->onMouseUp(pointer);
-        runUntil([&] { return !drawer->hasLocalPositions(); }, 30000);
+        runUntil([&] { return !drawer->viewState().hasLocalPositions(); }, 30000);
         printTimes("one pointer move of 200 dragged nodes to its repaint", moves);
         if (!followed)
             printf("  the dragged node did not follow the pointer\n");

@@ -30,7 +30,7 @@ protected:
     void placeNodes(const vector<NodeView*>& nodes, const vector<Point>& places) {
         editor->beginMoves();
         for (size_t at = 0; at < nodes.size() && at < places.size(); ++at)
-            drawer()->setLocalPosition(nodes[at], boundedMapPoint(viewState().unzoomed(places[at])));
+            viewState().setLocalPosition(nodes[at], boundedMapPoint(viewState().unzoomed(places[at])));
         editor->endMoves();
     }
 
@@ -99,7 +99,7 @@ public:
         // them.
         if (secondStage) {
             secondStage = false;
-            drawer()->dropAllLocalPositions();
+            viewState().dropAllLocalPositions();
             drawer()->setHintNote(string());
         }
     }

@@ -69,24 +69,24 @@ void NetworkMapEditor::moveNodes(const map<uint32_t, Point>& places) {
     beginMoves();
     for (auto& entry : places)
         if (NodeView* node = mapDrawer->findNode(entry.key))
-            mapDrawer->setLocalPosition(node, boundedMapPoint(entry.value));
+            mapDrawer->viewState().setLocalPosition(node, boundedMapPoint(entry.value));
     endMoves();
     commitPositions();
 }
 
 void NetworkMapEditor::commitPositions() {
     vector<uint32_t> ids;
-    for (auto& entry : mapDrawer->localPositions())
+    for (auto& entry : mapDrawer->viewState().localPositions())
         ids.push_back(entry.key);
     if (ids.empty())
         return;
     if (lockShown) {
         // A locked map takes no new places.
-        mapDrawer->dropLocalPositions(ids);
+        mapDrawer->viewState().dropLocalPositions(ids);
         return;
     }
     map<uint32_t, Point> sent;
-    for (auto& entry : mapDrawer->localPositions())
+    for (auto& entry : mapDrawer->viewState().localPositions())
         sent.insert(entry.key, entry.value);
     RefPtr<NetworkMapEditor> self(this);
     mapedits::commitPositions(mapDrawer, ids, window(), [self, sent](bool taken, const string& error) {
@@ -98,10 +98,10 @@ void NetworkMapEditor::commitPositions() {
         vector<uint32_t> done;
         for (auto& entry : sent) {
             Point now;
-            if (drawer->getLocalPosition(entry.key, now) && now == entry.value)
+            if (drawer->viewState().getLocalPosition(entry.key, now) && now == entry.value)
                 done.push_back(entry.key);
         }
-        drawer->dropLocalPositions(done);
+        drawer->viewState().dropLocalPositions(done);
         if (!taken && !error.empty())
             self->showError("Error", error);
     });

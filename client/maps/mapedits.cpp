@@ -131,7 +131,7 @@ void commitPositions(NetMapDrawer* drawer, const vector<uint32_t>& elementIds, I
     for (uint32_t id : elementIds) {
         Point at;
         BaseObject* held = elements ? elements->find(id) : nullptr;
-        if (!held || !drawer->getLocalPosition(id, at))
+        if (!held || !drawer->viewState().getLocalPosition(id, at))
             continue;
         RefPtr<NetworkMapElement> copy = static_cast<NetworkMapElement*>(elements->createObject().get());
         elements->copyObject(copy, held);

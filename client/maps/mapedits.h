@@ -49,10 +49,10 @@ bool paste(NetMapDrawer* drawer, IEnum* typeList, const string& document);
 // be pasted on a map.
 bool canPaste(const string& strippedTypeName);
 
-// The local positions of the nodes (drawer->localPositions) as one batch of
-// changes of their elements, confirmed by `parent`'s question when one is
-// needed. `done` hears once whether the server took them (false with the
-// server's error, or an empty one when nothing was sent). With no local
+// The local positions of the nodes (MapViewState::localPositions) as one
+// batch of changes of their elements, confirmed by `parent`'s question when
+// one is needed. `done` hears once whether the server took them (false with
+// the server's error, or an empty one when nothing was sent). With no local
 // position it is told true at once.
 typedef function<void(bool taken, const string& error)> Done;
 void commitPositions(NetMapDrawer* drawer, const vector<uint32_t>& elementIds, IBase* parent, const Done& done);

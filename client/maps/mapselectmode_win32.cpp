@@ -16,7 +16,7 @@ namespace {
 // A node's place in map units: where the editor put it, else its element's.
 Point mapPlaceOf(NetMapDrawer* drawer, NodeView* node) {
     Point place;
-    if (drawer->getLocalPosition(node->getElement()->id, place))
+    if (drawer->viewState().getLocalPosition(node->getElement()->id, place))
         return place;
     NetworkMapElement* element = node->getElement();
     return boundedMapPoint(
@@ -117,7 +117,7 @@ private:
         moved = true;
         editor->beginMoves();
         for (size_t at = 0; at < nodes.size(); ++at)
-            drawer()->setLocalPosition(nodes[at], places[at] + shift);
+            viewState().setLocalPosition(nodes[at], places[at] + shift);
         editor->endMoves();
     }
 

@@ -1,5 +1,6 @@
 #include "client/maps/mapviewstate.h"
 
+#include "client/maps/mapeditmath.h"
 #include "client/maps/nodeview.h"
 #include "core/set.h"
 
@@ -208,6 +209,7 @@ void MapViewState::forgetView(MapElementView* view) {
         linkSource = nullptr;
     if (linkTarget == view)
         linkTarget = nullptr;
+    movedTo.erase(view->getElement()->id);
     dropFromSelection(view);
     announceSelection();
 }
@@ -217,6 +219,7 @@ void MapViewState::forgetAllViews() {
     selectionSnapshot.clear();
     linkSource = nullptr;
     linkTarget = nullptr;
+    movedTo.clear();
 }
 
 // ---- the band and the add-link line ----
@@ -230,4 +233,38 @@ void MapViewState::setAddLink(NodeView* source, NodeView* target, const Point& e
     linkSource = source;
     linkTarget = source ? target : nullptr;
     linkEnd = end;
+}
+
+// ---- local positions ----
+
+void MapViewState::setLocalPosition(NodeView* view, const Point& mapPoint) {
+    Point bounded = boundedMapPoint(mapPoint);
+    uint32_t id = view->getElement()->id;
+    auto found = movedTo.find(id);
+    if (found != movedTo.end() && found->value == bounded)
+        return;
+    movedTo[id] = bounded;
+    if (owner.onPlaceChanged)
+        owner.onPlaceChanged(id);
+}
+
+bool MapViewState::getLocalPosition(uint32_t elementId, Point& mapPoint) const {
+    auto found = movedTo.find(elementId);
+    if (found == movedTo.end())
+        return false;
+    mapPoint = found->value;
+    return true;
+}
+
+void MapViewState::dropLocalPositions(const vector<uint32_t>& elementIds) {
+    for (uint32_t id : elementIds)
+        if (movedTo.erase(id) && owner.onPlaceChanged)
+            owner.onPlaceChanged(id);
+}
+
+void MapViewState::dropAllLocalPositions() {
+    vector<uint32_t> ids;
+    for (auto& entry : movedTo)
+        ids.push_back(entry.key);
+    dropLocalPositions(ids);
 }

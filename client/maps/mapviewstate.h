@@ -1,8 +1,9 @@
 #pragma once
 // What one window shows of its map, apart from the map itself: the zoom,
 // the scroll position and the window's size, the selection (and what the
-// clicks and the rubber band make of it), the rubber band and the add-link
-// line. The editor, the overview and the tests set it through their drawer
+// clicks and the rubber band make of it), the rubber band, the add-link
+// line and the places the editor gives nodes before the server has them.
+// The editor, the overview and the tests set it through their drawer
 // (drawer->viewState()); what a change means on screen (every view
 // rescaled, a view or everything painted again) and what lies under a point
 // are the drawer's business, told and asked through the functions it gives.
@@ -10,8 +11,11 @@
 #include "base/function.h"
 #include "base/geometry.h"
 #include "client/maps/mapgeometry.h"
+#include "core/map.h"
 #include "core/refptr.h"
 #include "core/vector.h"
+
+#include <stdint.h>
 
 class MapElementView;
 class NodeView;
@@ -55,6 +59,9 @@ struct MapViewOwner {
     // rectangle (zoomed map pixels): nodes, then links, each in drawing
     // order.
     function<void(const Rect&, vector<MapElementView*>&)> viewsInBand;
+    // The element's node takes its place anew (a local position set or
+    // dropped): its old and new place are painted with its links.
+    function<void(uint32_t elementId)> onPlaceChanged;
 };
 
 class MapViewState {
@@ -115,10 +122,10 @@ public:
     // The view leaves the selection; the change is announced when it was
     // there.
     void deselect(MapElementView* view);
-    // The view goes: it leaves the selection and the add-link line, and the
-    // change is announced.
+    // The view goes: it leaves the selection, the add-link line and the
+    // local positions, and the selection's change is announced.
     void forgetView(MapElementView* view);
-    // Every view goes: nothing is selected nor linked, and nothing
+    // Every view goes: nothing is selected, linked nor placed, and nothing
     // announced.
     void forgetAllViews();
 
@@ -132,6 +139,19 @@ public:
     NodeView* addLinkSource() const { return linkSource.get(); }
     NodeView* addLinkTarget() const { return linkTarget.get(); }
     const Point& addLinkEnd() const { return linkEnd; }
+
+    // Positions the editor gives nodes before the server has them (a drag,
+    // an alignment), in map units by element id. A node with one is drawn
+    // and hit there whatever its element says (the server's pushes change
+    // the element, not the place), until the position is dropped and the
+    // node goes back to its element's place. Each change repaints the
+    // node's old and new place with its links.
+    void setLocalPosition(NodeView* view, const Point& mapPoint);
+    bool getLocalPosition(uint32_t elementId, Point& mapPoint) const;
+    bool hasLocalPositions() const { return !movedTo.empty(); }
+    const map<uint32_t, Point>& localPositions() const { return movedTo; }
+    void dropLocalPositions(const vector<uint32_t>& elementIds);
+    void dropAllLocalPositions();
 
 private:
     void addToSelection(MapElementView* view);
@@ -159,4 +179,5 @@ private:
     RefPtr<NodeView> linkSource;
     RefPtr<NodeView> linkTarget;
     Point linkEnd;
+    map<uint32_t, Point> movedTo;
 };

@@ -118,6 +118,12 @@ MapViewOwner NetMapDrawer::viewOwner() {
     owner.hitTest = [this](const Point& point) { return hitTest(point); };
     owner.bringToFront = [this](MapElementView* view) { bringToFront(view); };
     owner.viewsInBand = [this](const Rect& band, vector<MapElementView*>& out) { viewsInBand(band, out); };
+    owner.onPlaceChanged = [this](uint32_t elementId) {
+        if (NodeView* view = findNode(elementId)) {
+            view->prepare();
+            moveView(view);
+        }
+    };
     return owner;
 }
 
@@ -299,7 +305,6 @@ void NetMapDrawer::removeElementViews(uint32_t elementId) {
     }
     if (!gone)
         return;
-    movedTo.erase(elementId);
     state.forgetView(gone);
     forgetLabel(gone);
     gone->detach();
@@ -325,7 +330,6 @@ void NetMapDrawer::removeAllViews() {
     waiting.clear();
     state.forgetAllViews();
     linkBindings.clear();
-    movedTo.clear();
     geometryChanged();
 }
 

@@ -6,8 +6,9 @@
 // concerned, told through invalidateRect; only a change of the map's
 // settings, the configuration or the zoom repaints everything. What its
 // window shows of the map (zoom, scroll, selection, rubber band, the
-// add-link line) is its view state (MapViewState), which it owns, repaints
-// after and answers hit tests for; the layer (MapLayer) is the drawer's.
+// add-link line, the nodes' local positions) is its view state
+// (MapViewState), which it owns, repaints after and answers hit tests for;
+// the layer (MapLayer) is the drawer's.
 //
 // Its news (MapDrawerNews: onInvalidate and the rest) are functions that the
 // window showing the drawer sets. The drawer never paints outside draw.
@@ -155,7 +156,8 @@ public:
     // The lists the views read, and the map's row.
     const MapMirrors& mirrors() const { return mapMirrors; }
     // What the window shows of the map: zoom, scroll, its size, the
-    // selection, the rubber band and the add-link line.
+    // selection, the rubber band, the add-link line and the nodes' local
+    // positions.
     MapViewState& viewState() { return state; }
     const MapViewState& viewState() const { return state; }
     // The map's settings as the views draw by them: its row when its
@@ -191,19 +193,6 @@ public:
     const vector<RefPtr<NodeView>>& nodeViews() const { return nodeList; }
     const vector<RefPtr<LinkView>>& linkViews() const { return linkList; }
     const vector<RefPtr<DependencyView>>& dependencyViews() const { return dependencyList; }
-
-    // Positions the editor gives nodes before the server has them (a drag,
-    // an alignment), in map units by element id. A node with one is drawn
-    // and hit there whatever its element says (the server's pushes change
-    // the element, not the place), until the position is dropped and the
-    // node goes back to its element's place. Each change repaints the
-    // node's old and new place with its links.
-    void setLocalPosition(NodeView* view, const Point& mapPoint);
-    bool getLocalPosition(uint32_t elementId, Point& mapPoint) const;
-    bool hasLocalPositions() const { return !movedTo.empty(); }
-    const map<uint32_t, Point>& localPositions() const { return movedTo; }
-    void dropLocalPositions(const vector<uint32_t>& elementIds);
-    void dropAllLocalPositions();
 
     // For tests: the view recorded under a label id, the nodes waiting for
     // a parent, how often a view was asked to hit test, the background.
@@ -349,7 +338,6 @@ protected:
     vector<RefPtr<NodeView>> waiting;
     MapLinkBindings linkBindings;
 
-    map<uint32_t, Point> movedTo;
     // Exporting: drawn from the map's origin, nothing reported to the
     // window.
     bool exporting;

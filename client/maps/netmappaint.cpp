@@ -72,7 +72,7 @@ Point NetMapDrawer::getExtent() {
             }
             NetworkMapElement* element = node->getElement();
             Point at;
-            if (movedTo.empty() || !getLocalPosition(element->id, at))
+            if (!state.hasLocalPositions() || !state.getLocalPosition(element->id, at))
                 at = Point(element->itemX > uint32_t(mapCoordinateLimit) ? mapCoordinateLimit : int(element->itemX),
                            element->itemY > uint32_t(mapCoordinateLimit) ? mapCoordinateLimit : int(element->itemY));
             place = place.max(at);
@@ -484,46 +484,6 @@ void NetMapDrawer::beginExport() {
 void NetMapDrawer::endExport() {
     state.endExport();
     exporting = false;
-}
-
-// ---- local positions ----
-
-void NetMapDrawer::setLocalPosition(NodeView* view, const Point& mapPoint) {
-    Point bounded(mapPoint.x < 0 ? 0 : mapPoint.x > mapCoordinateLimit ? mapCoordinateLimit : mapPoint.x,
-                  mapPoint.y < 0 ? 0 : mapPoint.y > mapCoordinateLimit ? mapCoordinateLimit : mapPoint.y);
-    uint32_t id = view->getElement()->id;
-    auto found = movedTo.find(id);
-    if (found != movedTo.end() && found->value == bounded)
-        return;
-    movedTo[id] = bounded;
-    view->prepare();
-    moveView(view);
-}
-
-bool NetMapDrawer::getLocalPosition(uint32_t elementId, Point& mapPoint) const {
-    auto found = movedTo.find(elementId);
-    if (found == movedTo.end())
-        return false;
-    mapPoint = found->value;
-    return true;
-}
-
-void NetMapDrawer::dropLocalPositions(const vector<uint32_t>& elementIds) {
-    for (uint32_t id : elementIds) {
-        if (!movedTo.erase(id))
-            continue;
-        if (NodeView* view = findNode(id)) {
-            view->prepare();
-            moveView(view);
-        }
-    }
-}
-
-void NetMapDrawer::dropAllLocalPositions() {
-    vector<uint32_t> ids;
-    for (auto& entry : movedTo)
-        ids.push_back(entry.key);
-    dropLocalPositions(ids);
 }
 
 // ---- hit tests ----

@@ -149,7 +149,7 @@ void NodeView::setSubmap(NetworkMap* map) {
 Point NodeView::elementPosition() const {
     // A place the editor gave it before the server has it wins.
     Point local;
-    if (drawer && drawer->getLocalPosition(element->id, local))
+    if (drawer && drawer->viewState().getLocalPosition(element->id, local))
         return drawer->viewState().zoomed(local);
     // Far outside the map's coordinates, an element stands at its edge.
     uint32_t x = element->itemX > mapCoordinateLimit ? mapCoordinateLimit : element->itemX;

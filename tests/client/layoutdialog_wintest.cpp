@@ -120,7 +120,7 @@ TEST_CASE(
     CHECK(dialog->stepsPerLevel() == LayoutRun::stepsFor(1));
     CHECK(pumpUntil([&] { return layoutDialogWindowOf(dialog) == nullptr; }, 5000));
     // The pushes put the nodes where the layout left them.
-    CHECK(pumpUntil([&] { return !office.drawer->hasLocalPositions(); }, 5000));
+    CHECK(pumpUntil([&] { return !office.drawer->viewState().hasLocalPositions(); }, 5000));
 }
 
 TEST_CASE("Layout dialog: with two nodes selected only those two move and are sent") {
@@ -250,7 +250,7 @@ TEST_CASE("Layout dialog: the selected nodes land in free space, clear of the no
     CHECK(dialog->scopeText() == "The 12 selected nodes; the others stay");
     layoutDialogClickButton(dialog, 1);
     REQUIRE(pumpUntil([&] { return grid.records("batchClose") == 1; }, 20000));
-    REQUIRE(pumpUntil([&] { return !grid.drawer->hasLocalPositions(); }, 5000));
+    REQUIRE(pumpUntil([&] { return !grid.drawer->viewState().hasLocalPositions(); }, 5000));
     pumpFor(200);
     for (size_t at = 0; at < staying.size(); ++at) {
         CHECK(int(staying[at]->getElement()->itemX) == stayingAt[at].x);

@@ -280,7 +280,7 @@ TEST_CASE("a drag sends the new places of the whole selection at once; the serve
     CHECK(office.element(printerNode)->itemX == 160);
     CHECK(office.element(printerNode)->itemY == 270);
     CHECK(office.node(routerNode)->getPosition() == Point(160, 110));
-    CHECK_FALSE(office.drawer->hasLocalPositions());
+    CHECK_FALSE(office.drawer->viewState().hasLocalPositions());
     // Dragging the only selected link moves nothing.
     Point onLink = pointOn(office.drawer, office.drawer->findLink(switchServerLink));
     office.clickView(onLink);
@@ -297,7 +297,7 @@ TEST_CASE("a drag the server refuses puts the nodes back where the server has th
     CHECK(office.applied().empty());
     CHECK(office.element(routerNode)->itemX == 100);
     CHECK(office.node(routerNode)->getPosition() == router);
-    CHECK_FALSE(office.drawer->hasLocalPositions());
+    CHECK_FALSE(office.drawer->viewState().hasLocalPositions());
     CHECK(office.drawer->hitTest(router) == office.node(routerNode));
 }
 

@@ -414,13 +414,13 @@ TEST_CASE("hit tests look at the views near the point; Ctrl adds and removes; a 
     // but not the node's place; dropped, the node goes where the server
     // has it.
     drawer->viewState().selectAt(node->getPosition());
-    drawer->setLocalPosition(node, Point(1000, 900));
+    drawer->viewState().setLocalPosition(node, Point(1000, 900));
     CHECK(node->getPosition() == Point(1000, 900));
     map.change("Network Map Element", node->getElement()->id, [](Message& fields) { fields.setU32("itemX", 20); });
     CHECK(node->getElement()->itemX == 20);
     CHECK(node->getPosition() == Point(1000, 900));
     CHECK(drawer->hitTest(Point(1000, 900)) == node);
-    drawer->dropLocalPositions(vector<uint32_t>({node->getElement()->id}));
+    drawer->viewState().dropLocalPositions(vector<uint32_t>({node->getElement()->id}));
     CHECK(node->getPosition() == Point(20, int(node->getElement()->itemY)));
 
     // In the dependency layer links are not hit.
@@ -452,10 +452,10 @@ TEST_CASE("the map's extent follows a node moved by the server, by a drag and ba
     });
     CHECK(reachesFurthest());
     CHECK(drawer->getExtent().x > 3000);
-    drawer->setLocalPosition(node, Point(4000, 2500));
+    drawer->viewState().setLocalPosition(node, Point(4000, 2500));
     CHECK(reachesFurthest());
     CHECK(drawer->getExtent().y > 2500);
-    drawer->dropLocalPositions(vector<uint32_t>({node->getElement()->id}));
+    drawer->viewState().dropLocalPositions(vector<uint32_t>({node->getElement()->id}));
     CHECK(reachesFurthest());
     CHECK(drawer->getExtent().y < 2500);
     drawer->viewState().setZoom(50, Point());

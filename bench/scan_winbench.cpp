@@ -13,7 +13,7 @@
 // processor time the GUI thread ran in one turn of its loop, Start's call
 // among them (its thread clock, which the load does not stretch): judged by the
 // worst run, a gap under 50 ms and no turn over 10 ms. Then the whole /16
-// of the namespace, 512 at once with a 100 ms time-out, three times, judged
+// of the namespace, 512 at once with a 100 ms time-out, five times, judged
 // the same way. Needs root (ip netns). Run it beside a load of its own as
 // well: `stress-ng --cpu 6 & tools/bench scan_winbench`.
 
@@ -55,18 +55,29 @@ const unsigned answering = 20;
 struct ScanRun {
     double seconds;
     double longestGap;
-    // Where it ended, from Start.
+    // Where it ended, from Start, and what of it the GUI thread ran and
+    // waited for a processor (the rest: waiting for other processes).
     double gapEnd;
+    double gapRun;
+    double gapQueued;
     // The most processor time the GUI thread ran in one turn of its loop.
     double mostTurn;
     // Start's own turn: its wall time and the GUI thread's processor time.
     double startSeconds;
     double startRun;
     uint64_t answered;
+
+    // "G ms (at E ms; ran R, queued Q)".
+    std::string gapText() const {
+        char text[96];
+        snprintf(text, sizeof text, "%.1f ms (at %.0f ms; ran %.1f, queued %.1f)", longestGap * 1000, gapEnd * 1000,
+                 gapRun * 1000, gapQueued * 1000);
+        return text;
+    }
 };
 
 ScanRun scanOnce(const ScanNetwork& network, uint32_t atOnce, bool whole = false) {
-    ScanRun run = {-1, 0, 0, 0, 0, 0, 0};
+    ScanRun run = {-1, 0, 0, 0, 0, 0, 0, 0, 0};
     RefPtr<ScanWindow> window = new ScanWindow(nullptr, 0);
     if (whole)
         window->setScan(network.text(0, 0).c_str(), network.text(255, 255).c_str(), 0, 100, atOnce);
@@ -88,6 +99,8 @@ ScanRun scanOnce(const ScanNetwork& network, uint32_t atOnce, bool whole = false
     run.answered = window->getSweep().answeredCount();
     run.longestGap = meter.longest;
     run.gapEnd = meter.longestEnd;
+    run.gapRun = meter.longestRun;
+    run.gapQueued = meter.longestQueued;
     run.mostTurn = meter.longestTurn;
     if (swept && (whole || run.answered == answering))
         run.seconds = seconds;
@@ -148,10 +161,10 @@ void comparePairs(const ScanNetwork& network, uint32_t atOnce, const std::string
         comparison.add(ours.seconds, theirs);
         if (ours.seconds > 0 && theirs > 0)
             ratios.push_back(ours.seconds / theirs);
-        printf("    pair %d: vesk %.0f ms, fping %.0f ms, longest gap %.1f ms (at %.0f ms), most of a turn %.1f ms, "
-               "Start %.1f ms (ran %.1f ms); load %.2f\n",
-               pair + 1, ours.seconds * 1000, theirs * 1000, ours.longestGap * 1000, ours.gapEnd * 1000,
-               ours.mostTurn * 1000, ours.startSeconds * 1000, ours.startRun * 1000, benchLoadAverage());
+        printf("    pair %d: vesk %.0f ms, fping %.0f ms, longest gap %s, most of a turn %.1f ms, Start %.1f ms "
+               "(ran %.1f ms); load %.2f\n",
+               pair + 1, ours.seconds * 1000, theirs * 1000, ours.gapText().c_str(), ours.mostTurn * 1000,
+               ours.startSeconds * 1000, ours.startRun * 1000, benchLoadAverage());
     }
     comparison.report(1000, "ms", 1.2);
     if (!ratios.empty()) {
@@ -196,21 +209,26 @@ int main() {
     // One round each first: the loop's thread, the sockets, fping's pages.
     scanOnce(network, scanDefaultInFlight);
     fpingOnce(network);
-    comparePairs(network, scanDefaultInFlight,
-                 "scan of a /24 at the window's defaults (" + std::to_string(scanDefaultInFlight) + " at once)");
-    comparePairs(network, scanMaximumInFlight, "scan of a /24, 1,024 at once");
+    // For a profile: VESK_BENCH_ONLY=defaults, 1024 or whole runs that
+    // sweep alone.
+    const char* only = getenv("VESK_BENCH_ONLY");
+    auto runs = [only](const char* part) { return !only || strcmp(only, part) == 0; };
+    if (runs("defaults"))
+        comparePairs(network, scanDefaultInFlight,
+                     "scan of a /24 at the window's defaults (" + std::to_string(scanDefaultInFlight) + " at once)");
+    if (runs("1024"))
+        comparePairs(network, scanMaximumInFlight, "scan of a /24, 1,024 at once");
     // The whole /16 of the namespace (nearly all silent), 512 at once, 100 ms.
     LoopFigures whole;
     std::vector<double> wholeTimes;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < pairs && runs("whole"); ++run) {
         ScanRun sweep = scanOnce(network, 512, true);
         if (sweep.seconds > 0) {
             whole.add(sweep);
             wholeTimes.push_back(sweep.seconds);
         }
-        printf("    the /16, run %d: %.1f s, longest gap %.1f ms (at %.0f ms), most of a turn %.1f ms; load %.2f\n",
-               run + 1, sweep.seconds, sweep.longestGap * 1000, sweep.gapEnd * 1000, sweep.mostTurn * 1000,
-               benchLoadAverage());
+        printf("    the /16, run %d: %.1f s, longest gap %s, most of a turn %.1f ms; load %.2f\n", run + 1,
+               sweep.seconds, sweep.gapText().c_str(), sweep.mostTurn * 1000, benchLoadAverage());
     }
     if (!wholeTimes.empty())
         printf("  the /16 (65,536 addresses, 512 at once, 100 ms time-out): median %.1f s\n", benchMedian(wholeTimes));

@@ -49,6 +49,9 @@ private:
     // they stand in the echo header (little-endian).
     uint16_t identifier;
     uint16_t socketIdentifier;
+    // The time-to-live the socket has, once set: a sweep of pings sends
+    // thousands with the same one, and each setting is a system call.
+    int timeToLive = -1;
     uint8_t buffer[ipHeaderSize + largestPingSize];
 };
 
@@ -106,8 +109,12 @@ bool NativeIcmp::setTimeToLive(uint32_t ttl) {
     if (!endpoint.watching())
         return false;
     int value = int(ttl);
-    if (platform::native::setsockopt(endpoint.descriptor(), IPPROTO_IP, IP_TTL, &value, sizeof value) == 0)
+    if (value == timeToLive)
         return true;
+    if (platform::native::setsockopt(endpoint.descriptor(), IPPROTO_IP, IP_TTL, &value, sizeof value) == 0) {
+        timeToLive = value;
+        return true;
+    }
     platform::setLastSocketError(errno);
     return false;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What the parts of the map editor's canvas ask of their editor, and all
-// they reach of it. A mode (client/maps/mapeditormode.h) takes the drawer
-// and its batches of moves, the view's points, scroll and pan, the nodes'
-// places committed, adding at a point or between two nodes, and a message;
-// the gestures (client/maps/mapeditorgestures.h) and the menus
+// they reach of it. A mode (client/maps/mapeditormode.h) takes the drawer,
+// its view state (MapViewState) and its batches of moves, the view's
+// points, scroll and pan, the nodes' places committed, adding at a point or
+// between two nodes, and a message; the gestures
+// (client/maps/mapeditorgestures.h) and the menus
 // (client/maps/mapeditorcontextmenu.h) take besides whether the editor is
 // busy, its canvas, the order of its elements and its commands. The editor
 // implements it; they see nothing else of the editor.
@@ -15,6 +16,7 @@
 class IBase;
 class IWindow;
 class MapElementView;
+class MapViewState;
 class NetMapDrawer;
 class NodeView;
 
@@ -22,6 +24,9 @@ class MapEditorContext {
 public:
     // The map's drawer.
     virtual NetMapDrawer* canvasDrawer() const = 0;
+    // What the canvas shows of the map: the drawer's view state (null
+    // without a drawer).
+    virtual MapViewState* canvasView() const = 0;
     // Moves of many nodes between the two tell the window once.
     virtual void beginMoves() = 0;
     virtual void endMoves() = 0;

@@ -32,6 +32,10 @@ NetMapDrawer* NetworkMapEditor::canvasDrawer() const {
     return mapDrawer;
 }
 
+MapViewState* NetworkMapEditor::canvasView() const {
+    return mapDrawer ? &mapDrawer->viewState() : nullptr;
+}
+
 void NetworkMapEditor::beginMoves() {
     moveRepaints.begin();
 }

@@ -170,7 +170,7 @@ bool MapEditorGestures::onRightButtonUp(const MouseInput& input) {
             onBackToSelect();
         return true;
     }
-    context->canvasDrawer()->viewState().selectAt(viewport.viewPoint(input.point));
+    context->canvasView()->selectAt(viewport.viewPoint(input.point));
     menu.open(input.point);
     return true;
 }
@@ -279,15 +279,15 @@ bool MapEditorGestures::onWantKeys(const KeyInput* pending, DialogKeys* wants) {
 bool MapEditorGestures::wantsKey(const KeyInput& key) {
     if (context->isBusy())
         return false;
-    NetMapDrawer* drawer = context->canvasDrawer();
+    MapViewState* view = context->canvasView();
     switch (key.key) {
     case VK_TAB: {
-        const vector<RefPtr<MapElementView>>& selection = drawer->viewState().getSelection();
+        const vector<RefPtr<MapElementView>>& selection = view->getSelection();
         MapElementView* current = selection.empty() ? nullptr : selection[0].get();
         return context->nextElementView(current, key.shift) != nullptr;
     }
     case VK_RETURN:
-        return !drawer->viewState().getSelection().empty();
+        return !view->getSelection().empty();
     default:
         return false;
     }
@@ -295,10 +295,11 @@ bool MapEditorGestures::wantsKey(const KeyInput& key) {
 
 bool MapEditorGestures::onKeyDown(const KeyInput& input) {
     NetMapDrawer* drawer = context->canvasDrawer();
+    MapViewState* view = context->canvasView();
     if (!drawer)
         return false;
     RefPtr<IBase> hold(context->self());
-    Point at = drawer->viewState().getScroll();
+    Point at = view->getScroll();
     switch (input.key) {
     case VK_DELETE:
         context->runCommand(NetworkMapEditor::itemRemove);
@@ -346,12 +347,12 @@ bool MapEditorGestures::onKeyDown(const KeyInput& input) {
     case VK_TAB: {
         if (context->isBusy())
             return false;
-        const vector<RefPtr<MapElementView>>& selection = drawer->viewState().getSelection();
+        const vector<RefPtr<MapElementView>>& selection = view->getSelection();
         MapElementView* current = selection.empty() ? nullptr : selection[0].get();
         MapElementView* next = context->nextElementView(current, input.shift);
         if (!next)
             return false;
-        drawer->viewState().setSelection(vector<MapElementView*>({next}));
+        view->setSelection(vector<MapElementView*>({next}));
         viewport.scrollToView(next);
         return true;
     }

@@ -55,7 +55,7 @@ public:
 protected:
     NetMapDrawer* drawer() const { return editor->canvasDrawer(); }
     // What the canvas shows: zoom, scroll, selection, band, add-link line.
-    MapViewState& viewState() const;
+    MapViewState& viewState() const { return *editor->canvasView(); }
 
     MapEditorContext* editor;
 

@@ -4,12 +4,6 @@
 
 #include "client/maps/mapeditormode.h"
 
-#include "client/maps/netmapdrawer.h"
-
-MapViewState& MapEditorMode::viewState() const {
-    return drawer()->viewState();
-}
-
 RefPtr<MapEditorMode> createMapEditorMode(MapEditorContext* editor, NetworkMapEditor::Mode mode) {
     switch (mode) {
     case NetworkMapEditor::modeGrab:

@@ -224,6 +224,7 @@ private:
     // The modes' context (client/maps/mapeditorcontext.h,
     // mapeditorcontext_win32.cpp).
     NetMapDrawer* canvasDrawer() const override;
+    MapViewState* canvasView() const override;
     void beginMoves() override;
     void endMoves() override;
     Point viewPoint(const Point& client) const override;

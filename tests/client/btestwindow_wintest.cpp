@@ -82,7 +82,8 @@ TEST_CASE("A bandwidth test: polls a second apart, the rates, samples at start +
 
 TEST_CASE("Stop shows \"stopped\"; a Stop before the start reply stops the test once its id comes") {
     ServerTools server;
-    server.btest = R"({"id": 42, "startDelayMs": 600, "polls": [{"status": 5, "tx": [1], "rx": [1]}]})";
+    ServerGate reply;
+    server.btest = R"({"id": 42, "polls": [{"status": 5, "tx": [1], "rx": [1]}], )" + reply.member() + "}";
     ToolClient client(btestWindowRouters, {}, server);
     RefPtr<BtestWindow> window = new BtestWindow(client.session, 11, 12);
     client.session->windowSettings()->addWindow(window.get(), "btest", 11, 0);
@@ -91,8 +92,11 @@ TEST_CASE("Stop shows \"stopped\"; a Stop before the start reply stops the test 
     clickItem(window->getButtons(), BtestWindow::buttonStop);
     REQUIRE(pumpUntil([&] { return !window->isRunning(); }));
     CHECK(window->getStatusText() == "stopped");
+    client.harness.runFor(200);
+    CHECK(client.records("btestStop").empty());
+    reply.open();
     // The id came after the Stop: the stop request goes out with it.
-    REQUIRE(pumpUntil([&] { return client.records("btestStop").size() == 1; }, 3000));
+    REQUIRE(pumpUntil([&] { return client.records("btestStop").size() == 1; }));
     CHECK(recordValue(client.records("btestStop")[0], "id") == "42");
     client.harness.runFor(1200);
     CHECK(client.records("btestPoll").empty());

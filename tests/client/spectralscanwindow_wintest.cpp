@@ -186,13 +186,15 @@ TEST_CASE("The mouse over the waterfall picks the spectrum of its row as \"max a
 }
 
 TEST_CASE("A Stop before the start reply stops the scan on the router once the reply comes") {
-    // The reply waits long enough for the click to come first on a loaded machine.
-    ToolClient client(routers, {}, scanServer(R"({"fixture": "spectralscan-24ghz.json", "startDelayMs": 3000})"));
+    ServerGate reply;
+    ToolClient client(routers, {}, scanServer(R"({"fixture": "spectralscan-24ghz.json", )" + reply.member() + "}"));
     RefPtr<SpectralScanWindow> window = openWindow(client, 11, 3);
     REQUIRE(pumpUntil([&] { return client.records("spectralStart").size() == 1; }));
     clickItem(window->getButtons(), SpectralScanWindow::buttonStop);
     CHECK_FALSE(window->isRunning());
+    client.harness.runFor(200);
     CHECK(client.records("spectralStop").empty());
+    reply.open();
     REQUIRE(pumpUntil([&] { return client.records("spectralStop").size() == 1; }));
     client.harness.runFor(300);
     CHECK(client.records("spectralPoll").empty());

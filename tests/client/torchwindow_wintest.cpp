@@ -162,13 +162,15 @@ TEST_CASE("The traffic monitor's table, pies and bars over five flows of the rou
 }
 
 TEST_CASE("A Stop before the start reply stops the torch once its id comes") {
-    // The reply waits long enough for the click to come first on a loaded machine.
-    ToolClient client(torchRouters, {}, torchServer("\"id\": 21, \"startDelayMs\": 3000"));
+    ServerGate reply;
+    ToolClient client(torchRouters, {}, torchServer("\"id\": 21, " + reply.member()));
     RefPtr<TorchWindow> window = torchOpenWindow(client, 2);
     REQUIRE(pumpUntil([&] { return client.records("torchStart").size() == 1; }));
     clickItem(window->getButtons(), TorchWindow::buttonClose);
+    client.harness.runFor(200);
     CHECK(client.records("torchStop").empty());
-    REQUIRE(pumpUntil([&] { return client.records("torchStop").size() == 1; }, 8000));
+    reply.open();
+    REQUIRE(pumpUntil([&] { return client.records("torchStop").size() == 1; }));
     CHECK(recordValue(client.records("torchStop")[0], "id") == "21");
     client.harness.runFor(1200);
     CHECK(client.records("torchRefresh").empty());

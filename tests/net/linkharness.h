@@ -216,6 +216,27 @@ public:
     std::string recordPath;
 };
 
+// A file the test server waits for before it answers ("startWhenFile"): the
+// test opens the gate once what must come first has happened, so the order
+// holds whatever the load (a delay did not: a click took longer than 3 s).
+class ServerGate {
+public:
+    ServerGate() {
+        static int serial = 0;
+        path = "gate-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    }
+    ~ServerGate() { remove(path.c_str()); }
+    void open() const {
+        FILE* out = fopen(path.c_str(), "w");
+        REQUIRE(out);
+        REQUIRE(fclose(out) == 0);
+    }
+    // The scenario's "startWhenFile" member.
+    std::string member() const { return "\"startWhenFile\": \"" + path + "\""; }
+
+    std::string path;
+};
+
 // The text after "key": in a record line, up to the next , or } (strings
 // keep their quotes).
 inline std::string recordValue(const std::string& line, const std::string& key) {

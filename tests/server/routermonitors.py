@@ -3,14 +3,14 @@ spectral scan of a wireless interface and the traffic monitor ("torch").
 The router's answers come from fixtures (tests/server/fixtures/) or are
 made by formula.
 
-  {"spectralScan": {"error": "text", "startDelayMs": 0,
+  {"spectralScan": {"error": "text", "startWhenFile": "path",
                     "fixture": "spectralscan-24ghz.json", "spectra": [...],
                     "perPoll": 1, "pollDelayMs": 0, "cycle": false,
                     "pollError": {"after": n, "text": "..."}, "silentAfter": n,
                     "generate": {"bins": 1000, "rate": 50, "from": 2400,
                                  "to": 2500, "seed": 1, "count": n}}}
       on 0x1000C to 0x1000E ("Tool" type): start (an error, or a plain
-      reply after the delay), poll, stop. A poll is answered after
+      reply, once the file "startWhenFile" names exists), poll, stop. A poll is answered after
       pollDelayMs with the next perPoll spectra of the fixture (or the
       inline "spectra") as a "Zorvanix Message" whose "msg" is a typed-field
       message holding one nested message per spectrum; once they run out
@@ -23,10 +23,10 @@ made by formula.
       "max": [levels], "avg": [levels], "interferers": [[class, value,
       from kHz, to kHz], ...]}; "time" defaults to 100 ms apart, "avg" to
       "max", "from" and "to" to the fixture's.
-  {"torch": {"id": 5, "error": "text", "startDelayMs": 0,
+  {"torch": {"id": 5, "error": "text", "startWhenFile": "path",
              "flows": [[{flow}, ...], ...]}}
-      on 0x80000001 start (reply "sys-id" = id after the delay, or the
-      error), 0x80000002 stop, and the router object fetch 0x10001 with
+      on 0x80000001 start (reply "sys-id" = id once the file "startWhenFile"
+      names exists, or the error), 0x80000002 stop, and the router object fetch 0x10001 with
       "stdid" the torch's id: the next entry of "flows" (the last again
       when they run out) is pushed to the "Zorvanix Torch" mirror, one
       add (new "sys-id") or change (known flow) a flow, with "deviceID"
@@ -175,7 +175,7 @@ def spectral_scan_action(link, request, argument):
         scan.answers = 0
         scan.generated = 0
         scan.started = None
-        later(link, float(argument.get("startDelayMs", 0)) / 1000.0, lambda link: reply_action(link, request, {}))
+        link.when_file_exists(argument.get("startWhenFile"), lambda link: reply_action(link, request, {}))
     elif command == 0x1000D:
         silent = argument.get("silentAfter")
         if silent is not None and scan.answers >= silent:
@@ -281,7 +281,7 @@ def torch_action(link, request, argument):
             return
         ident = argument.get("id")
         reply = {} if ident is None else {"sys-id": ident}
-        later(link, float(argument.get("startDelayMs", 0)) / 1000.0, lambda link: reply_action(link, request, reply))
+        link.when_file_exists(argument.get("startWhenFile"), lambda link: reply_action(link, request, reply))
     elif command == 0x80000002:
         link.log("torchStop", id=wire.read_u32(request, b"sys-id", NO_ID))
     elif command == 0x10001:

@@ -349,6 +349,23 @@ class Link:
         now = time.monotonic()
         self.timers.append([now + seconds, seconds, work, None if duration is None else now + duration])
 
+    def when_file_exists(self, path, work):
+        """Runs work(link) at once, or, given a path, once that file exists
+        (looked for every 20 ms between requests): a test holds a reply
+        until it has done what must come first, whatever the load."""
+        if not path:
+            work(self)
+            return
+        entry = []
+
+        def look(link):
+            if os.path.exists(path):
+                link.timers.remove(entry[0])
+                work(link)
+
+        self.every(0.02, look)
+        entry.append(self.timers[-1])
+
     def receive(self, wait):
         """One read that waits at most `wait` seconds (None when nothing
         came). The sends that follow keep the old limit of half a second."""

@@ -35,10 +35,10 @@ router, and the router's bandwidth test.
       poll (answered at once when output waits; otherwise held until output
       comes, or answered at once with empty "data" when "emptyPolls"; after
       "closeAfterPolls" polls, the error "session closed"), size, close.
-  {"btest": {"startDelayMs": 0, "id": 42, "error": "text",
+  {"btest": {"startWhenFile": "path", "id": 42, "error": "text",
              "polls": [{"status": 5, "tx": [..], "rx": [..]}, ...]}}
-      on 0x10008 to 0x1000A: start (its reply "sys-id" is the id, after the
-      delay), poll (the next script entry, the last one again when they run
+      on 0x10008 to 0x1000A: start (its reply "sys-id" is the id, once the
+      file "startWhenFile" names exists), poll (the next script entry, the last one again when they run
       out, as a "Btest Info" under its compact keys), stop.
 
 Record events: {"event": "ping", "ttl", "host", "size", "agent"},
@@ -336,8 +336,7 @@ def btest_action(link, request, argument):
             return
         ident = argument.get("id")
         fields = {} if ident is None else {"sys-id": ident}
-        later(link, float(argument.get("startDelayMs", 0)) / 1000.0,
-              lambda link: reply_action(link, request, fields))
+        link.when_file_exists(argument.get("startWhenFile"), lambda link: reply_action(link, request, fields))
     elif command == 0x10009:
         link.log("btestPoll", id=wire.read_u32(request, b"sys-id", NO_ID))
         script = argument.get("polls") or [{"status": 0}]

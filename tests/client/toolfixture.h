@@ -28,6 +28,8 @@
 
 #include <doctest/doctest.h>
 
+#include <tlhelp32.h>
+
 #include <string>
 #include <vector>
 
@@ -323,6 +325,21 @@ inline void dismissBox(HWND box) {
         pressKey(VK_RETURN);
         pumpUntil([box] { return !IsWindow(box); }, 3000);
     }
+}
+
+// Whether a console host still runs in this session: the system starts one
+// for each console program a tool starts, and it shows its window (which
+// takes the activation) when it comes to it, even after the program ended.
+inline bool consoleHostRunning() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    REQUIRE(snapshot != INVALID_HANDLE_VALUE);
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    bool running = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !running; more = Process32NextW(snapshot, &entry))
+        running = lstrcmpiW(entry.szExeFile, L"conhost.exe") == 0;
+    CloseHandle(snapshot);
+    return running;
 }
 
 }  // namespace toolfixture

@@ -99,6 +99,11 @@ TEST_CASE("An execute tool's command: the device's values reach the program whol
     CHECK(logged.find("pa55") == std::string::npos);
 
     unlink(recording.path.c_str());
+    // The recorder is a console program: the system opens a console window
+    // for it, which takes the activation when it shows (maybe after the
+    // recorder ended) and, with no window manager here, gives it to nobody
+    // when it goes. The box below comes after that window came and went.
+    REQUIRE(pumpUntil([] { return !consoleHostRunning(); }));
     // Started from a window: the refusal's box is that window's, and the
     // window is active again when the box closes.
     RefPtr<RecordingOwner> frame = new RecordingOwner;

@@ -65,25 +65,80 @@ inline void clickAt(const Point& screen, MouseButton button = MouseButton::left,
 // A click while the modifiers (VK_CONTROL, VK_SHIFT) are held.
 inline void clickWithKeys(const Point& screen, std::initializer_list<WORD> modifiers, bool doubleClick = false);
 
-// The left button pressed at one point, the pointer moved there in steps
-// (so that drags and resizes see the way), and released: all sent at once,
-// because a drag of the platform runs its own loop from the first move on
-// and takes the rest from the queue. Queued moves in a row merge into the
-// last; a key release of an unused key between them keeps each step.
-inline void dragMouse(const Point& from, const Point& to, int steps = 4) {
-    std::vector<INPUT> inputs = {mouseInput(MOUSEEVENTF_MOVE, from),
-                                 mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, from)};
+// A key release of an unused key: between queued moves it keeps each step
+// (moves in a row merge into the last).
+inline INPUT stepSeparator() {
     INPUT separator = {};
     separator.type = INPUT_KEYBOARD;
     separator.ki.wVk = VK_F24;
     separator.ki.dwFlags = KEYEVENTF_KEYUP;
+    return separator;
+}
+
+// The pointer moved from one point to another in steps, each followed by a
+// separator, and the left button released at the end.
+inline void appendDragSteps(std::vector<INPUT>& inputs, const Point& from, const Point& to, int steps) {
     for (int step = 1; step <= steps; ++step) {
         Point at(from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps);
         inputs.push_back(mouseInput(MOUSEEVENTF_MOVE, at));
-        inputs.push_back(separator);
+        inputs.push_back(stepSeparator());
     }
     inputs.push_back(mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, to));
+}
+
+// The left button pressed at one point, the pointer moved there in steps
+// (so that drags and resizes see the way), and released: all sent at once,
+// because a drag of the platform runs its own loop from the first move on
+// and takes the rest from the queue. The way stays within the window
+// pressed: the platform gives each event sent to the window under it at
+// the time (dragFrameEdge takes a frame's edge out of it).
+inline void dragMouse(const Point& from, const Point& to, int steps = 4) {
+    std::vector<INPUT> inputs = {mouseInput(MOUSEEVENTF_MOVE, from),
+                                 mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, from)};
+    appendDragSteps(inputs, from, to, steps);
     sendInputs(inputs);
+}
+
+// The rest of a frame's drag, sent from the platform's sizing loop.
+inline std::vector<INPUT>& frameDragRest() {
+    static std::vector<INPUT> rest;
+    return rest;
+}
+
+inline LRESULT CALLBACK sendFrameDragRest(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_SIZE && !frameDragRest().empty()) {
+        std::vector<INPUT> rest;
+        rest.swap(frameDragRest());
+        SendInput(UINT(rest.size()), rest.data(), sizeof(INPUT));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A frame's edge (or corner) pressed and dragged to a point, inside the
+// frame or out of it, as a person resizes a window. The platform gives each
+// event sent to the window under it at the time, and its sizing loop takes
+// the pointer only once it runs: moves and the release sent with the press
+// would go to the desktop beyond the edge, and the loop would wait for its
+// button-up for ever. (A real pointer's events go to the window pressed
+// until the release.) So the press goes alone, with a separator that the
+// loop reads, and the loop's message filter sends the rest.
+inline void dragFrameEdge(const Point& from, const Point& to, int steps = 4) {
+    std::vector<INPUT> press = {mouseInput(MOUSEEVENTF_MOVE, from),
+                                mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, from), stepSeparator()};
+    frameDragRest().clear();
+    appendDragSteps(frameDragRest(), from, to, steps);
+    HHOOK filter = SetWindowsHookExW(WH_MSGFILTER, sendFrameDragRest, nullptr, GetCurrentThreadId());
+    REQUIRE(filter != nullptr);
+    sendInputs(press);
+    UnhookWindowsHookEx(filter);
+    // No sizing loop ran (the press missed the edge): the button goes up.
+    bool missed = !frameDragRest().empty();
+    frameDragRest().clear();
+    if (missed) {
+        std::vector<INPUT> release = {mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, from)};
+        sendInputs(release);
+    }
+    REQUIRE_FALSE(missed);
 }
 
 // One mouse event at a screen point: a move, or a button going down or up.

@@ -278,3 +278,36 @@ TEST_CASE("A frame opens whole within the work area however it was placed and wh
     CHECK(moved->getWindow()->getRect() == Rect(-50, 20, 350, 320));
     moved->getWindow()->destroy();
 }
+
+TEST_CASE("A frame dragged by its right or bottom edge takes the size, lays its content out to it, and lets go") {
+    GuiTestSession session;
+    struct Case {
+        std::string edge;
+        LRESULT hit;
+        Point by;
+    } cases[] = {{"right, out", HTRIGHT, Point(120, 0)}, {"bottom, out", HTBOTTOM, Point(0, 90)},
+                 {"right, in", HTRIGHT, Point(-100, 0)}};
+    for (const Case& item : cases) {
+        CAPTURE(item.edge);
+        RefPtr<TopWindow> frame = createTopWindow(nullptr, "sized", nullptr, 0, 0, true, Point(400, 300));
+        // Content that would take more than the screen: it fills the frame.
+        RefPtr<RecordingOwner> body = new RecordingOwner;
+        body->naturalSize = Point(4000, 4000);
+        body->createCanvas(frame, WS_CHILD | WS_VISIBLE, false);
+        frame->setCenter(body);
+        IWindow* window = frame->getWindow();
+        window->setRect(nullptr, Rect(100, 100, 500, 400), SWP_SHOWWINDOW);
+        REQUIRE(pumpUntil([&] { return GetActiveWindow() == window->getHandle(); }));
+        Rect before = window->getRect();
+        Point grip = item.hit == HTRIGHT ? Point(before.right - 2, (before.top + before.bottom) / 2)
+                                         : Point((before.left + before.right) / 2, before.bottom - 2);
+        REQUIRE(window->send(WM_NCHITTEST, 0, MAKELPARAM(grip.x, grip.y)) == item.hit);
+        dragFrameEdge(grip, Point(grip.x + item.by.x, grip.y + item.by.y));
+        CHECK(window->getRect() == Rect(before.left, before.top, before.right + item.by.x, before.bottom + item.by.y));
+        CHECK(body->getWindow()->getRect().size() == window->getClientRect().size());
+        // The sizing loop ended with the release: the frame takes clicks again.
+        CHECK((GetKeyState(VK_LBUTTON) & 0x8000) == 0);
+        CHECK(GetCapture() == nullptr);
+        window->destroy();
+    }
+}

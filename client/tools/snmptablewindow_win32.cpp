@@ -236,6 +236,11 @@ bool SnmpTableWindow::buildSlice() {
         size_t from = queuedAt;
         queuedAt = to;
         place(queued, from, to);
+        // Let go of the placed variables within the step: freed all at
+        // once when the rows catch up (40,000 at a fill's end), they took
+        // 1.5-3.5 ms past the turn's budget.
+        for (size_t i = from; i < to; ++i)
+            queued[i] = nullptr;
         placed = true;
     }
     if (queuedAt < queued.size() && !destroyed)

@@ -21,7 +21,9 @@ const char cannotBuild[] = "could not create request packet";
 const uint32_t lastRequestId = 0x7FFFFFFE;
 // Variables wait on the loop's thread at most this long (microseconds)
 // before they go to the GUI thread unless the walk says otherwise: a fast
-// walk hands them on in batches, each a wake-up of both threads.
+// walk hands them on in batches, each a wake-up of both threads. The first
+// batch of a walk never waits longer, so that its rows begin at once
+// whatever the later batches wait.
 const uint32_t walkReportDelay = 10000;
 
 // Arc by arc; a prefix comes before the OIDs under it.
@@ -102,6 +104,10 @@ private:
             pending = new WalkReport;
         return pending;
     }
+    // When the variables of `pending` go.
+    uint64_t reportDue() const {
+        return reportSince + (reported || reportDelay < walkReportDelay ? reportDelay : walkReportDelay);
+    }
 
     SnmpWalkRules rules;
     uint32_t address;
@@ -119,6 +125,8 @@ private:
     WalkReport* pending;
     // When the oldest variable of `pending` came; 0 for none.
     uint64_t reportSince;
+    // A batch went to the GUI thread.
+    bool reported = false;
     uint64_t retransmitAt;
 };
 
@@ -158,8 +166,8 @@ void WalkExchange::transmit(IoExchangeContext& context) {
 
 void WalkExchange::armDeadline(IoExchangeContext& context) {
     uint64_t next = retransmitAt;
-    if (pending && reportSince && reportSince + reportDelay < next)
-        next = reportSince + reportDelay;
+    if (pending && reportSince && reportDue() < next)
+        next = reportDue();
     uint64_t now = context.now();
     context.setDeadline(next <= now ? 0 : uint32_t((next - now + 999) / 1000));
 }
@@ -170,11 +178,12 @@ void WalkExchange::flush(IoExchangeContext& context) {
     context.report(pending);
     pending = nullptr;
     reportSince = 0;
+    reported = true;
 }
 
 void WalkExchange::onDeadline(IoExchangeContext& context) {
     uint64_t now = context.now();
-    if (pending && reportSince && now >= reportSince + reportDelay)
+    if (pending && reportSince && now >= reportDue())
         flush(context);
     if (now >= retransmitAt)
         transmit(context);
@@ -241,7 +250,7 @@ void WalkExchange::onDatagram(IoExchangeContext& context, const IoEvent& datagra
         end(context, endError, status);
         return;
     }
-    if (pending && context.now() >= reportSince + reportDelay)
+    if (pending && context.now() >= reportDue())
         flush(context);
     sendCurrent(context);
 }

@@ -106,7 +106,8 @@ public:
     // server or an agent runs, one request at a time.
     void setStepping(bool value) { stepping = value; }
     // How long the loop's thread gathers variables before it hands them on
-    // (microseconds, from the next start). 10 ms unless set.
+    // (microseconds, from the next start). 10 ms unless set; the first
+    // batch of a walk waits no longer than that.
     void setBatchMicros(uint32_t micros) { batchMicros = micros; }
     // Stops a walk under way, then walks the agent of the request (its
     // address and profile; its tries and try time-out, 0 for the

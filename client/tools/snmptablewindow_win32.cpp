@@ -55,7 +55,7 @@ const uint32_t tableBuildPauseMillis = 100;
 // is a wake-up of the GUI thread and a turn of its loop (some six
 // wineserver calls), and on a busy machine every such call may wait for a
 // processor, while rows handed over between two builds only wait for the
-// next. The walk's end is handed over at once.
+// next. The walk's first rows and its end are handed over at once.
 const uint32_t tableBatchMicros = tableBuildPauseMillis * 1000;
 
 // The MIB types of the node that hold an IPv4 address.

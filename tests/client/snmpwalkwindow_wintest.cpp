@@ -484,7 +484,9 @@ TEST_CASE("The table window shows rows while a slow walk goes on, takes them ove
     }, 15000));
     DWORD walked = GetTickCount() - began;
     CHECK(firstSeen > 0);
-    CHECK(firstSeen < 40);
+    // The first rows come with the walk's first hand-over (10 ms, a few
+    // answers), not with the later ones' longer wait.
+    CHECK(firstSeen <= 4);
     // A batch of the walk comes every 10 ms or so; a paint for each would
     // leave the loop no turn of its own (paints go before timers). The
     // first show and the end add a few.

@@ -19,15 +19,40 @@
 #include <atomic>
 #include <string>
 
+// The most processor time the GUI thread ran in one turn of the loop (from
+// a wait's end to the next wait) from begin to end, which the load does not
+// stretch.
+struct TurnMeter {
+    double turnStart = 0;
+    double longestTurn = 0;
+    static double threadSeconds() {
+        timespec now;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    }
+    void begin() {
+        longestTurn = 0;
+        turnStart = threadSeconds();
+        HandleManager& loop = getHandleManager();
+        loop.onTurnBegun = [this] { turnStart = threadSeconds(); };
+        loop.onTurnEnded = [this] { longestTurn = std::max(longestTurn, threadSeconds() - turnStart); };
+    }
+    void end() {
+        HandleManager& loop = getHandleManager();
+        loop.onTurnEnded = function<void()>();
+        loop.onTurnBegun = function<void()>();
+    }
+};
+
 // The longest gap between two turns of the loop from begin to end (the
-// gap up to the end counts), and the turns. Beside it the processor time
+// gap up to the end counts), and the turns (TurnMeter). Beside it the processor time
 // the GUI thread had in that gap: on a busy machine the rest of the gap is
 // the scheduler's, whatever the loop's work is bounded to. The most
 // processor time of any gap is what the thread ran between two turns of
 // the timer, which may be several turns of the loop; apart from the timer,
 // the most processor time the thread ran in one turn of the loop (from a
 // wait's end to the next wait). The load stretches neither.
-struct StallMeter {
+struct StallMeter : TurnMeter {
     double first = 0;
     double last = 0;
     double lastRun = 0;
@@ -40,10 +65,6 @@ struct StallMeter {
     // Where the longest gap ended, from begin.
     double longestEnd = 0;
     unsigned firings = 0;
-    // The thread's processor time when the last wait ended, and the most
-    // one turn ran.
-    double turnStart = 0;
-    double longestTurn = 0;
     RefPtr<Timer> timer;
     // Seconds the calling thread has waited in the run queue; 0 when the
     // system does not say.
@@ -56,11 +77,6 @@ struct StallMeter {
             fclose(file);
         }
         return seconds;
-    }
-    static double threadSeconds() {
-        timespec now;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
     }
     void note() {
         double now = wallSeconds();
@@ -94,11 +110,7 @@ struct StallMeter {
         mostRun = 0;
         longestQueued = 0;
         firings = 0;
-        longestTurn = 0;
-        turnStart = threadSeconds();
-        HandleManager& loop = getHandleManager();
-        loop.onTurnBegun = [this] { turnStart = threadSeconds(); };
-        loop.onTurnEnded = [this] { longestTurn = std::max(longestTurn, threadSeconds() - turnStart); };
+        TurnMeter::begin();
         arm();
     }
     void end() {
@@ -106,9 +118,7 @@ struct StallMeter {
             return;
         timer = nullptr;
         note();
-        HandleManager& loop = getHandleManager();
-        loop.onTurnEnded = function<void()>();
-        loop.onTurnBegun = function<void()>();
+        TurnMeter::end();
     }
     ~StallMeter() { end(); }
     // "GAP (ran R, queued Q) at END of WHOLE, turn T", in ms: T the most

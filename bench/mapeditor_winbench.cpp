@@ -6,9 +6,11 @@
 //   gesture (the move limited to the map, the local positions of the 200
 //   nodes, the repaint reported) and the canvas's paint of it, timed from
 //   the move to the end of the paint; goal under 16 ms (one frame);
-// - zoom steps over the presets (100 % up to 400 %, down to 10 %, back to
-//   100 %), each to the end of the paint of the new zoom; goal under 50 ms.
-//   The scroll bars, set after that paint, are timed apart;
+// - zoom steps typed over the presets (100 % up to 400 %, down to 10 %,
+//   back to 100 %), each to the end of the paint of the new zoom's whole
+//   frame; goal under 50 ms, and no turn of the loop over 10 ms of the GUI
+//   thread's own time. The scroll bars, set after that paint, are timed
+//   apart;
 // - the map's settings window opened from nothing to its first paint, in
 //   pairs taking turns with a device's editor opened alike (the editors a
 //   user opens beside it); goal: within the device editor's time.
@@ -19,6 +21,7 @@
 #include <windows.h>
 
 #include "base/processglobals.h"
+#include "client/maps/mapeditmath.h"
 #include "client/maps/mapeditorgestures.h"
 #include "client/maps/netmapdrawer.h"
 #include "client/maps/networkmapeditor.h"
@@ -52,6 +55,7 @@
 #include "benchcompare.h"
 #include "benchloop.h"
 #include "benchserver.h"
+#include "loopmeters.h"
 
 namespace {
 
@@ -154,26 +158,48 @@ int measure(uint16_t port) {
         printRatio("drag of 200 nodes, per pointer move", "the goal of 16 ms", {benchMedian(moves) / 0.016}, 1);
     }
 
-    // Zoom steps around the window's middle, in five runs of the presets'
-    // round (each printed with the load when it ended): the goal holds in
-    // every run, so the worst run's median is judged. The scroll bars are
-    // set after the paint: timed apart, to the end of their own paint.
+    // Zoom steps typed on the keypad (about the window's middle), in five
+    // runs of the presets' round (each printed with the load when it
+    // ended): the goal holds in every run, so the worst run's median is
+    // judged. A step is timed from the key to the paint of its whole frame
+    // (a large map's zoom is drawn in parts in the loop's idle turns); the
+    // scroll bars, set after that paint, are timed apart. The loop meter
+    // takes the most processor time the GUI thread ran in one turn of the
+    // loop from the key to the bars, which the load does not stretch.
     std::vector<double> bars;
     std::vector<double> runMedians;
-    Point middle(windowSize.x / 2, windowSize.y / 2);
+    std::vector<double> runTurns;
+    HWND canvas = editor->canvasWindow()->getHandle();
+    SetFocus(canvas);
     const int steps[] = {1, 1, -1, -1, -1, -1, -1, -1, -1, 1, 1, 1, 1, 1};
     const int zoomRuns = profiling ? 50 : 5;
+    TurnMeter meter;
     for (int run = 0; run < zoomRuns; ++run) {
         std::vector<double> zooms;
-        // The GUI thread's own processor time in each step, which the load
-        // does not stretch.
+        // The GUI thread's own processor time from the key to the frame.
         std::vector<double> ran;
+        std::vector<double> turns;
         for (int round = 0; round < 2; ++round)
             for (int step : steps) {
+                int wanted = mapZoomStep(drawer->viewState().getZoom(), step);
+                unsigned paints = editor->paintCount();
+                INPUT keys[2] = {};
+                for (INPUT& key : keys) {
+                    key.type = INPUT_KEYBOARD;
+                    key.ki.wVk = step > 0 ? VK_ADD : VK_SUBTRACT;
+                }
+                keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+                meter.begin();
                 double begin = wallSeconds();
                 double beganRunning = threadSeconds();
-                editor->zoomStep(step, middle);
-                paintNow(editor);
+                SendInput(2, keys, sizeof(INPUT));
+                if (!runUntil([&] {
+                        return drawer->viewState().getZoom() == wanted && editor->paintCount() > paints &&
+                               !editor->drawingInParts();
+                    }, 10000)) {
+                    printf("  the zoom step to %d %% was not painted\n", wanted);
+                    return 1;
+                }
                 double painted = wallSeconds();
                 zooms.push_back(painted - begin);
                 ran.push_back(threadSeconds() - beganRunning);
@@ -181,16 +207,22 @@ int measure(uint16_t port) {
                 RedrawWindow(frame->getWindow()->getHandle(), nullptr, nullptr,
                              RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
                 bars.push_back(wallSeconds() - painted);
+                meter.end();
+                turns.push_back(meter.longestTurn);
             }
         char what[80];
         snprintf(what, sizeof what, "run %d (load %.1f): one zoom step to its repaint", run + 1, benchLoadAverage());
         printTimes(what, zooms);
         printTimes("  the GUI thread's own processor time in a step", ran);
+        printTimes("  the most of it in one turn of the loop, a step", turns);
         runMedians.push_back(benchMedian(zooms));
+        runTurns.push_back(*std::max_element(turns.begin(), turns.end()));
     }
     printTimes("then the scroll bars set and painted", bars);
     printRatio("zoom step, the worst run's median", "the goal of 50 ms",
                {*std::max_element(runMedians.begin(), runMedians.end()) / 0.05}, 1);
+    printRatio("zoom step, the longest turn of any run", "the goal of 10 ms",
+               {*std::max_element(runTurns.begin(), runTurns.end()) / 0.01}, 1);
     if (profiling)
         return 0;
 

@@ -73,6 +73,14 @@ void DrawContext::renderClipped(cairo_t* target, const Point& size, const Rect* 
 }
 
 cairo_surface_t* DrawContext::renderOffscreen(const Point& size) {
+    if (!beginFrame(size))
+        return nullptr;
+    renderFrame(cr, size);
+    cairo_surface_flush(offscreen);
+    return offscreen;
+}
+
+cairo_t* DrawContext::beginFrame(const Point& size) {
     if (size.x <= 0 || size.y <= 0)
         return nullptr;
     if (!offscreen || cairo_image_surface_get_format(offscreen) != CAIRO_FORMAT_RGB24 ||
@@ -80,9 +88,10 @@ cairo_surface_t* DrawContext::renderOffscreen(const Point& size) {
         makeSurface(CAIRO_FORMAT_RGB24, size);
     if (!cr)
         return nullptr;
-    renderFrame(cr, size);
-    cairo_surface_flush(offscreen);
-    return offscreen;
+    cairo_identity_matrix(cr);
+    cairo_reset_clip(cr);
+    drawnSize = size;
+    return cr;
 }
 
 cairo_surface_t* DrawContext::renderArea(const Point& size, const Rect& area) {

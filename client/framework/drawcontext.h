@@ -54,6 +54,11 @@ public:
     // CairoCanvas over the DC, which one blit puts on screen. Without a
     // frame (an empty size, no memory) the rectangle is painted white.
     void paintTo(DC& dc, const Point& size);
+    // A frame drawn in parts, in turns of the loop: the offscreen frame's
+    // context for the size (identity, no clip), null when none can be made;
+    // once drawn, its area is painted into the DC as it stands.
+    cairo_t* beginFrame(const Point& size);
+    void paintKeptTo(DC& dc, const Rect& area);
 
     // Asks for a file name with the save dialog and then exports the
     // drawing at the size. While a dialog is pending, only raises it.

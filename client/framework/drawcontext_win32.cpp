@@ -42,6 +42,15 @@ void DrawContext::paintAreaTo(DC& dc, const Point& size, const Rect& area) {
     blitFrame(dc, renderArea(size, clipped), clipped);
 }
 
+void DrawContext::paintKeptTo(DC& dc, const Rect& area) {
+    Rect clipped = area.intersection(Rect(drawnSize));
+    if (clipped.isEmpty())
+        return;
+    if (offscreen)
+        cairo_surface_flush(offscreen);
+    blitFrame(dc, offscreen, clipped);
+}
+
 void showExportFailure(const string& message) {
     debugLog() << "export: " << message << endl;
     showMessageBox(nullptr, "Export", message, nullptr);

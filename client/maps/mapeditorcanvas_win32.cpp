@@ -4,9 +4,11 @@
 
 #include "client/maps/mapeditorcanvas.h"
 
+#include "base/idlework.h"
 #include "client/maps/mapeditorviewport.h"
 #include "client/maps/netmapdrawer.h"
 #include "client/maps/networkmapeditor.h"
+#include "core/platform/clock.h"
 #include "gui/dc.h"
 #include "gui/drawingobjects.h"
 #include "gui/window.h"
@@ -15,8 +17,22 @@ namespace {
 
 const int minimumWidth = 400;
 const int minimumHeight = 300;
+// A zoom of a map of this many views (nodes and lines) is drawn in parts:
+// all of them may come into view, and drawn at once they take longer than
+// a turn of the loop may.
+const size_t partViews = 1000;
+// The thread's own time one part of such a frame may take.
+const uint64_t partMicros = 4000;
+// A frame in parts that other changes begin again this often is finished
+// at once, so that a stream of them does not hold it back.
+const int mostRestarts = 3;
 
 }  // namespace
+
+MapEditorCanvasPart::~MapEditorCanvasPart() {
+    if (frameParts)
+        frameParts->stop();
+}
 
 void MapEditorCanvasPart::layout() {
     viewport.resize();
@@ -43,7 +59,38 @@ void MapEditorCanvasPart::onPaint(HDC given) {
     Rect client = target->getClientRect();
     Rect update;
     bool partial = !given && target->getUpdateArea(update);
-    {
+    if (!given && partsDone) {
+        // The frame drawn in parts, whole now.
+        RefPtr<DC> dc = createPaintDC(target);
+        partsDone = false;
+        inParts = false;
+        if (!dc)
+            return;
+        ++paints;
+        lastPainted = partial ? update : client;
+        drawer->paintKeptTo(*dc, lastPainted);
+        frameZoom = partZoom;
+    } else if (!given && drawsZoomInParts() &&
+               (inParts ? restarts < mostRestarts || drawer->viewState().getZoom() != partZoom : drawer->viewState().getZoom() != frameZoom)) {
+        // Begun (again): the window keeps what it shows meanwhile.
+        { RefPtr<DC> validated = createPaintDC(target); }
+        restarts = inParts && drawer->viewState().getZoom() == partZoom ? restarts + 1 : 0;
+        inParts = true;
+        partZoom = drawer->viewState().getZoom();
+        partCursor = MapFrameCursor();
+        preparedNodes = 0;
+        if (!frameParts)
+            frameParts = new IdleWork([this] { return drawFramePart(); });
+        frameParts->start();
+        return;
+    } else {
+        // A frame in parts is drawn over by this one: it begins again.
+        partCursor = MapFrameCursor();
+        if (inParts && !given) {
+            inParts = false;
+            frameParts->stop();
+        }
+        viewport.extentReady();
         RefPtr<DC> dc = createPaintOrPrintDC(target, given);
         if (!dc)
             return;
@@ -55,9 +102,56 @@ void MapEditorCanvasPart::onPaint(HDC given) {
             lastPainted = client;
             drawer->paintTo(*dc, client.size());
         }
+        if (!given)
+            frameZoom = drawer->viewState().getZoom();
     }
     if (painted)
         painted();
+}
+
+bool MapEditorCanvasPart::drawsZoomInParts() const {
+    NetMapDrawer* drawer = owner->drawer();
+    return drawer && frameZoom != 0 && !drawer->isLoading() && drawer->viewCount() >= partViews;
+}
+
+bool MapEditorCanvasPart::drawFramePart() {
+    RefPtr<IWindow> target = owner->canvasWindow();
+    NetMapDrawer* drawer = owner->drawer();
+    if (!inParts || !target || !drawer)
+        return false;
+    RefPtr<NetworkMapEditor> hold(owner);
+    Point size = target->getClientRect().size();
+    if (size != partSize) {
+        partSize = size;
+        partCursor = MapFrameCursor();
+        preparedNodes = 0;
+    }
+    uint64_t began = platform::threadCpuMicros();
+    function<bool()> goOn = [began] { return platform::threadCpuMicros() - began < partMicros; };
+    // First the nodes, for the new extent, which the scroll position then
+    // keeps within.
+    if (partCursor.stage == 0) {
+        if (!drawer->prepareNodes(preparedNodes, goOn))
+            return true;
+        viewport.extentReady();
+    }
+    // The same context from the first part to the last.
+    cairo_t* cr = partCursor.stage == 0 ? drawer->beginFrame(size) : drawer->context();
+    bool whole = true;
+    if (cr)
+        whole = drawer->drawPart(cr, size, partCursor, goOn);
+    if (!whole)
+        return true;
+    // Painted now: a change that came after it would be painted over.
+    partsDone = cr != nullptr;
+    inParts = false;
+    if (!cr)
+        frameZoom = drawer->viewState().getZoom();
+    target->invalidate(false);
+    UpdateWindow(target->getHandle());
+    // A window that took no paint (hidden) paints anew when it does.
+    partsDone = false;
+    return false;
 }
 
 bool MapEditorCanvasPart::onScroll(bool vertical, ScrollRequest request) {

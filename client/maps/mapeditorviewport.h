@@ -46,6 +46,10 @@ public:
     // Whether a gesture drags nodes now: the bars then follow the extent a
     // few times a second only, as setting a bar costs more than a frame.
     function<bool()> dragging;
+    // Whether the canvas will draw a zoom in parts, measuring the new
+    // extent on the way: a zoom then keeps the scroll position within it
+    // when extentReady says so, not at once.
+    function<bool()> extentLater;
     // The zoom choice shows a value; a zoom or layer the user chose is to be
     // saved.
     function<void(int)> onZoomShown;
@@ -75,7 +79,7 @@ public:
     Point viewPoint(const Point& client) const;
     const Point& visibleSize() const { return visible; }
     // Whether the scroll bars wait to be set.
-    bool barsPending() const { return barsTimer.pending(); }
+    bool barsPending() const { return barsTimer.pending() || extentAwaited; }
 
     // The canvas was resized.
     void resize();
@@ -86,6 +90,10 @@ public:
     // back, and steps of a turning wheel need the last one only. The scroll
     // position is kept within the new extent meanwhile.
     void fitBarsAfterPaint();
+    // The extent of a zoom drawn in parts is known: the scroll position is
+    // kept within it (the frame about to be drawn shows it) and the bars
+    // follow after the paint.
+    void extentReady();
     // The extent moved: a view at the map's beginning stays there.
     void extentChanged();
     void onScrollBar(bool vertical, ScrollRequest request);
@@ -110,6 +118,9 @@ public:
     void stop() { barsTimer.stop(); }
 
 private:
+    // The scroll position within the extent (repainted unless told not),
+    // the bars set after the next paint.
+    void keepInExtent(bool repaint);
     void applyBars();
     void showZoom(int choice);
     void applyZoom(int choice);
@@ -120,6 +131,7 @@ private:
     int zoomValue = 100;
     bool zoomFromMapPending = false;
     bool updatingBars = false;
+    bool extentAwaited = false;
     Point visible;
     // Where the content began when the extent was last reported: a view
     // scrolled there follows it.

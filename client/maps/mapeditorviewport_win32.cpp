@@ -146,6 +146,21 @@ void MapEditorViewport::fitBars() {
 void MapEditorViewport::fitBarsAfterPaint() {
     if (!canvas || !drawer)
         return;
+    if (extentLater && extentLater()) {
+        extentAwaited = true;
+        return;
+    }
+    keepInExtent(true);
+}
+
+void MapEditorViewport::extentReady() {
+    if (!extentAwaited || !canvas || !drawer)
+        return;
+    extentAwaited = false;
+    keepInExtent(false);
+}
+
+void MapEditorViewport::keepInExtent(bool repaint) {
     Point extent = drawer->isLoading() ? Point() : drawer->getExtent();
     Point origin = drawer->isLoading() ? Point() : drawer->getExtentOrigin();
     Point scroll = drawer->viewState().getScroll();
@@ -156,7 +171,7 @@ void MapEditorViewport::fitBarsAfterPaint() {
     Point kept(scroll.x == shownOrigin.x ? origin.x : scroll.x < limit.x ? scroll.x : limit.x,
                scroll.y == shownOrigin.y ? origin.y : scroll.y < limit.y ? scroll.y : limit.y);
     if (kept != scroll)
-        drawer->viewState().setScroll(kept, true);
+        drawer->viewState().setScroll(kept, repaint);
     if (!barsTimer.pending())
         barsTimer.start(0, [this] {
             applyBars();
@@ -186,10 +201,22 @@ void MapEditorViewport::applyBars() {
     updatingBars = true;
     Point extent = drawer->isLoading() ? Point() : drawer->getExtent();
     Point origin = drawer->isLoading() ? Point() : drawer->getExtentOrigin();
-    // Setting a bar repaints it: the window sets only one that changed.
-    for (ScrollBar bar : {ScrollBar::horizontal, ScrollBar::vertical})
-        canvas->setScrollBar(bar, mapCanvasBarFigures(bar, origin, extent, canvas->getClientRect().size(),
-                                                      drawer->viewState().getScroll()));
+    // Setting a bar repaints it, which costs the platform half a turn of
+    // the loop: the window sets only one that changed, and a second one
+    // waits for the next turn.
+    bool set = false;
+    for (ScrollBar bar : {ScrollBar::horizontal, ScrollBar::vertical}) {
+        ScrollFigures figures =
+            mapCanvasBarFigures(bar, origin, extent, canvas->getClientRect().size(), drawer->viewState().getScroll());
+        ScrollFigures shown;
+        if (set && !(canvas->shownScrollBar(bar, shown) && shown == figures)) {
+            barsTimer.start(0, [this] {
+                applyBars();
+            });
+            break;
+        }
+        set = canvas->setScrollBar(bar, figures);
+    }
     visible = canvas->getClientRect().size();
     drawer->viewState().setWindowSize(visible);
     // The position within the new extent.

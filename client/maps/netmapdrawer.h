@@ -99,6 +99,14 @@ struct MapDrawerNews {
     function<void(ListChange code, BaseObject* object)> onDiscoverInfoChanged;
 };
 
+// How far a frame drawn in parts (NetMapDrawer::drawPart) has come.
+struct MapFrameCursor {
+    int stage = 0;
+    size_t next = 0;
+    // The area the frame covers, taken at its first part.
+    Rect clip;
+};
+
 class NetMapDrawer : public DrawContext {
     MADE_BY_MAKE;
 
@@ -112,6 +120,17 @@ public:
     ~NetMapDrawer() override;
 
     void draw(cairo_t* cr, const Point& size) override;
+    // Draws on from where the cursor stands while goOn answers true (asked
+    // every few views; empty: to the end); true when the frame is done.
+    // Given the same context throughout, whose state carries from part to
+    // part as within one drawing, the frame is the one draw makes.
+    bool drawPart(cairo_t* cr, const Point& size, MapFrameCursor& cursor, const function<bool()>& goOn);
+    // Prepares the nodes from the index on while goOn answers true (asked
+    // every few nodes); true when all are, and the extent then costs no
+    // more preparing.
+    bool prepareNodes(size_t& next, const function<bool()>& goOn);
+    // The views a frame may draw (nodes and the layer's lines).
+    size_t viewCount() const;
     // An export draws the whole map from its origin, whatever the window
     // shows.
     void beginExport() override;

@@ -46,6 +46,12 @@ Point boundedRendering(const Point& size) {
     return Point(width < 1 ? 1 : width, height < 1 ? 1 : height);
 }
 
+// The stages of a frame: what lies under the views, the lines, the link
+// being added, the nodes, what lies over them.
+enum FrameStage { frameUnder, frameLines, frameNewLink, frameNodes, frameOver, frameDone };
+// Views drawn or prepared between two questions whether to go on.
+const size_t viewsPerAsk = 16;
+
 bool intersects(const Rect& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -111,80 +117,134 @@ Point NetMapDrawer::contentSize() {
 }
 
 void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
-    RefPtr<NetMapDrawer> hold(this);
-    Config* settings = mapMirrors.config();
-    NetworkMap* netMap = mapMirrors.getMap();
-    cairo_set_antialias(cr, settings->mapAntialiasedGeometry ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-    uint32_t backgroundColor = !netMap                      ? 0xFFFFFF
-                               : netMap->useBackgroundColor ? netMap->backgroundColor
-                                                            : settings->mapBackgroundColor;
-    setMapColor(cr, backgroundColor);
-    cairo_paint(cr);
-    if (loading) {
-        drawLoading(cr);
-        return;
-    }
-    Point extent = getExtent();
-    if (exporting) {
-        // Nothing of an export's size reaches the window.
-    } else if (!furthestKnown || currentFurthest != lastFurthest || size != reportedSize) {
-        lastFurthest = currentFurthest;
-        furthestKnown = true;
-        int before = state.getZoom();
-        if (news.onContentSize)
-            news.onContentSize(
-                size, state.unzoomed(Point(extent.x - extentOrigin.x, extent.y - extentOrigin.y)) + Point(5, 5));
-        if (state.getZoom() != before)
-            extent = getExtent();
-    }
-    if (!exporting && (extent != reportedExtent || extentOrigin != reportedOrigin || size != reportedSize)) {
-        reportedExtent = extent;
-        reportedOrigin = extentOrigin;
-        reportedSize = size;
-        if (news.onExtentChanged)
-            news.onExtentChanged();
-    }
-    double x1, y1, x2, y2;
-    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    clipArea = Rect(int(x1) - 1, int(y1) - 1, int(x2) + 1, int(y2) + 1);
+    MapFrameCursor whole;
+    drawPart(cr, size, whole, function<bool()>());
+}
 
-    drawBackground(cr, size);
+size_t NetMapDrawer::viewCount() const {
+    return nodeList.size() + (layer == MapLayer::links ? linkList.size() : dependencyList.size());
+}
+
+bool NetMapDrawer::prepareNodes(size_t& next, const function<bool()>& goOn) {
+    for (size_t asked = 1; next < nodeList.size(); ++next, ++asked) {
+        if (goOn && asked % viewsPerAsk == 0 && !goOn())
+            return false;
+        nodeList[next]->prepare();
+    }
+    return true;
+}
+
+bool NetMapDrawer::drawPart(cairo_t* cr, const Point& size, MapFrameCursor& cursor, const function<bool()>& goOn) {
+    RefPtr<NetMapDrawer> hold(this);
+    auto timeUp = [&goOn](size_t drawn) { return goOn && drawn % viewsPerAsk == 0 && !goOn(); };
+    if (cursor.stage == frameDone)
+        return true;
+    if (cursor.stage == frameUnder) {
+        Config* settings = mapMirrors.config();
+        NetworkMap* netMap = mapMirrors.getMap();
+        cairo_set_antialias(cr, settings->mapAntialiasedGeometry ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        uint32_t backgroundColor = !netMap                      ? 0xFFFFFF
+                                   : netMap->useBackgroundColor ? netMap->backgroundColor
+                                                                : settings->mapBackgroundColor;
+        setMapColor(cr, backgroundColor);
+        cairo_paint(cr);
+        if (loading) {
+            drawLoading(cr);
+            cursor.stage = frameDone;
+            return true;
+        }
+        Point extent = getExtent();
+        if (exporting) {
+            // Nothing of an export's size reaches the window.
+        } else if (!furthestKnown || currentFurthest != lastFurthest || size != reportedSize) {
+            lastFurthest = currentFurthest;
+            furthestKnown = true;
+            int before = state.getZoom();
+            if (news.onContentSize)
+                news.onContentSize(
+                    size, state.unzoomed(Point(extent.x - extentOrigin.x, extent.y - extentOrigin.y)) + Point(5, 5));
+            if (state.getZoom() != before)
+                extent = getExtent();
+        }
+        if (!exporting && (extent != reportedExtent || extentOrigin != reportedOrigin || size != reportedSize)) {
+            reportedExtent = extent;
+            reportedOrigin = extentOrigin;
+            reportedSize = size;
+            if (news.onExtentChanged)
+                news.onExtentChanged();
+        }
+        double x1, y1, x2, y2;
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        cursor.clip = Rect(int(x1) - 1, int(y1) - 1, int(x2) + 1, int(y2) + 1);
+        clipArea = cursor.clip;
+        drawBackground(cr, size);
+        cursor.stage = frameLines;
+        cursor.next = 0;
+    }
+    clipArea = cursor.clip;
     const Point& scroll = state.getScroll();
     // Links out of what is painted are prepared when they come into view.
     Rect painted = clipArea;
     painted.offset(scroll.x, scroll.y);
-    if (layer == MapLayer::links) {
-        for (const RefPtr<LinkView>& link : linkList) {
-            if (!clipArea.isEmpty() && !link->mayMeet(painted))
-                continue;
-            link->prepare();
-            drawView(cr, link);
+    size_t drawn = 0;
+    if (cursor.stage == frameLines) {
+        if (layer == MapLayer::links) {
+            for (; cursor.next < linkList.size(); ++cursor.next) {
+                if (timeUp(++drawn)) {
+                    clipArea = Rect();
+                    return false;
+                }
+                LinkView* link = linkList[cursor.next];
+                if (!clipArea.isEmpty() && !link->mayMeet(painted))
+                    continue;
+                link->prepare();
+                drawView(cr, link);
+            }
+        } else {
+            for (; cursor.next < dependencyList.size(); ++cursor.next) {
+                if (timeUp(++drawn)) {
+                    clipArea = Rect();
+                    return false;
+                }
+                DependencyView* arrow = dependencyList[cursor.next];
+                arrow->prepare();
+                drawView(cr, arrow);
+            }
         }
-    } else {
-        for (const RefPtr<DependencyView>& arrow : dependencyList) {
-            arrow->prepare();
-            drawView(cr, arrow);
-        }
+        cursor.stage = frameNewLink;
     }
-    if (NodeView* linkSource = state.addLinkSource()) {
-        const Point& linkEnd = state.addLinkEnd();
-        cairo_save(cr);
-        cairo_set_line_width(cr, state.zoomed(2));
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        Point from = linkSource->getPosition();
-        cairo_move_to(cr, from.x - scroll.x, from.y - scroll.y);
-        cairo_line_to(cr, linkEnd.x - scroll.x, linkEnd.y - scroll.y);
-        cairo_stroke(cr);
-        if (layer == MapLayer::dependencies) {
-            cairo_translate(cr, -scroll.x, -scroll.y);
-            makeArrowHead(from, linkEnd, unsigned(state.zoomed(8))).appendTo(cr);
-            cairo_fill(cr);
+    if (cursor.stage == frameNewLink) {
+        if (NodeView* linkSource = state.addLinkSource()) {
+            const Point& linkEnd = state.addLinkEnd();
+            cairo_save(cr);
+            cairo_set_line_width(cr, state.zoomed(2));
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            Point from = linkSource->getPosition();
+            cairo_move_to(cr, from.x - scroll.x, from.y - scroll.y);
+            cairo_line_to(cr, linkEnd.x - scroll.x, linkEnd.y - scroll.y);
+            cairo_stroke(cr);
+            if (layer == MapLayer::dependencies) {
+                cairo_translate(cr, -scroll.x, -scroll.y);
+                makeArrowHead(from, linkEnd, unsigned(state.zoomed(8))).appendTo(cr);
+                cairo_fill(cr);
+            }
+            cairo_restore(cr);
         }
-        cairo_restore(cr);
+        cursor.stage = frameNodes;
+        cursor.next = 0;
     }
-    for (const RefPtr<NodeView>& node : nodeList)
-        if (layer == MapLayer::links || node->isDeviceItem())
-            drawView(cr, node);
+    if (cursor.stage == frameNodes) {
+        for (; cursor.next < nodeList.size(); ++cursor.next) {
+            if (timeUp(++drawn)) {
+                clipArea = Rect();
+                return false;
+            }
+            NodeView* node = nodeList[cursor.next];
+            if (layer == MapLayer::links || node->isDeviceItem())
+                drawView(cr, node);
+        }
+        cursor.stage = frameOver;
+    }
     if (!exporting)
         drawBackgroundProblem(cr, size);
     const Point& bandStart = state.rubberBandStart();
@@ -201,6 +261,8 @@ void NetMapDrawer::draw(cairo_t* cr, const Point& size) {
         cairo_restore(cr);
     }
     clipArea = Rect();
+    cursor.stage = frameDone;
+    return true;
 }
 
 void NetMapDrawer::drawLoading(cairo_t* cr) {

@@ -137,6 +137,8 @@ public:
     // benchmarks).
     unsigned paintCount() const;
     const Rect& lastPaintArea() const;
+    // Whether a zoom's frame is being drawn in parts (tests, benchmarks).
+    bool drawingInParts() const;
     // Whether the scroll bars wait to be set (tests, benchmarks).
     bool scrollBarsPending() const { return viewport.barsPending(); }
     // The visible part of the map (zoomed pixels).

@@ -73,6 +73,7 @@ NetworkMapEditor::NetworkMapEditor(ClientSession* session, IWindow* parent, Netw
     title = shown ? shown->name : string("Network Map");
     viewport.startZoom(embedded ? mapZoomFit : 100, !embedded);
     viewport.dragging = [this] { return canvasPart->draggingNow(); };
+    viewport.extentLater = [this] { return canvasPart->drawsZoomInParts(); };
     viewport.onZoomShown = [this](int choice) {
         if (tools)
             tools->showZoom(choice);
@@ -192,6 +193,10 @@ MapEditorGestures* NetworkMapEditor::gestures() const {
 
 unsigned NetworkMapEditor::paintCount() const {
     return canvasPart->paintCount();
+}
+
+bool NetworkMapEditor::drawingInParts() const {
+    return canvasPart->drawingInParts();
 }
 
 const Rect& NetworkMapEditor::lastPaintArea() const {

@@ -1,6 +1,7 @@
 // The map editor's window driven as a person does: a map opens in it from a
 // panel and draws live, the zoom steps with the choice, the wheel and the
-// keypad, "Fit" fits, scrolling stops at the map's ends, the zoom and layer
+// keypad (on a large map drawn in parts, a second step taken on the way),
+// "Fit" fits, scrolling stops at the map's ends, the zoom and layer
 // are the pane's state, the overview moves the view, a pending
 // selectAndShow waits for the load, and the editor's pictures with a
 // selection, a rubber band and an open context menu.
@@ -222,6 +223,56 @@ TEST_CASE("zoom steps with the keypad and the wheel, Fit fits the map, and the p
     CHECK(drawer->getLayer() == MapLayer::dependencies);
     uint32_t layer = 0;
     CHECK((editor->layerChoice()->getValue(&layer) && layer == 1));
+}
+
+namespace {
+
+// 400 labelled devices in 20 rows of 20, 90 apart, linked to their
+// neighbours along the rows and down the columns: 1,160 views.
+std::string largeGrid() {
+    return R"({"objects": {}, "grid": {"columns": 20, "rows": 20, "mapId": 500}})";
+}
+
+// The key pressed and released, with no wait for what it does.
+void typeKey(WORD key) {
+    INPUT keys[2] = {keyInput(key, false), keyInput(key, true)};
+    SendInput(2, keys, sizeof(INPUT));
+}
+
+}  // namespace
+
+TEST_CASE("a zoom of a large map is drawn in parts: a second step is taken on the way, and its frame is the whole one") {
+    EditorServer grid(largeGrid());
+    NetworkMapEditor* editor = grid.editor;
+    NetMapDrawer* drawer = grid.drawer;
+    REQUIRE(drawer->viewCount() >= 1000);
+    grid.canvas()->setFocus();
+    GuiTestSession::settleWindows();
+    REQUIRE(drawer->viewState().getZoom() == 100);
+    // The map is larger than the window at each of these: the bars stay
+    // and the canvas keeps its size.
+    struct Steps {
+        WORD first;
+        WORD second;
+        int zoom;
+    } steps[] = {{VK_SUBTRACT, VK_SUBTRACT, 50}, {VK_ADD, VK_ADD, 100}, {VK_ADD, VK_SUBTRACT, 100}};
+    for (const Steps& step : steps) {
+        CAPTURE(step.zoom);
+        unsigned paints = editor->paintCount();
+        typeKey(step.first);
+        REQUIRE(pumpUntil([&] { return editor->drawingInParts(); }));
+        // The loop takes the next key before the first step's frame is done:
+        // only the newest zoom's frame is painted.
+        typeKey(step.second);
+        REQUIRE(pumpUntil([&] { return drawer->viewState().getZoom() == step.zoom && !editor->drawingInParts(); }));
+        CHECK(editor->paintCount() == paints + 1);
+        TestImage parts = captureClientArea(grid.canvas());
+        CHECK(editor->paintCount() == paints + 1);
+        grid.canvas()->invalidate(false);
+        TestImage whole = captureClientArea(grid.canvas());
+        CHECK(editor->paintCount() == paints + 2);
+        CHECK(parts.pixels == whole.pixels);
+    }
 }
 
 TEST_CASE("scrolling keeps within the map: keys, scroll bars and the map's end") {

@@ -39,7 +39,10 @@ public:
     // again.
     static constexpr size_t drainLimit = 1000;
     // The thread's own time after which a step takes no more posted
-    // messages or paints: the next step looks for input first.
+    // messages or paints: the next step looks for input first. The next
+    // message is taken only while it fits if it costs as much as the
+    // costliest of the step so far (a window's first paint after
+    // another's).
     static constexpr uint64_t drainMicros = 4000;
 
     HandleManager();

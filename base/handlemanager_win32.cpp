@@ -100,6 +100,9 @@ int HandleManager::step() {
         bool gaveWay = postedLeft;
         postedLeft = false;
         uint64_t began = platform::threadCpuMicros();
+        // When the last message began, and the most one took.
+        uint64_t last = began;
+        uint64_t costliest = 0;
         size_t handled = 0;
         for (; handled < drainLimit; ++handled) {
             MSG message;
@@ -113,7 +116,7 @@ int HandleManager::step() {
                             PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | (UINT(QS_TIMER) << 16));
                 if (!taken && !PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
                     break;
-            } else if (platform::threadCpuMicros() - began >= drainMicros) {
+            } else if (last - began + costliest >= drainMicros) {
                 postedLeft = true;
                 break;
             } else if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | (UINT(QS_POSTMESSAGE | QS_PAINT) << 16))) {
@@ -136,6 +139,10 @@ int HandleManager::step() {
                 consumed = filters[i](&message);
             if (!consumed)
                 DispatchMessageW(&message);
+            uint64_t now = platform::threadCpuMicros();
+            if (now - last > costliest)
+                costliest = now - last;
+            last = now;
         }
         if (handled == drainLimit)
             postedLeft = true;

@@ -100,8 +100,10 @@ TEST_CASE("A step stops after drainLimit messages or drainMicros of its own time
     uint64_t ran = platform::threadCpuMicros() - began;
     CHECK(seen >= 1);
     CHECK(seen <= HandleManager::drainLimit);
-    // Not every message it could: the count, else the time ended it.
-    CHECK((seen == HandleManager::drainLimit || ran >= HandleManager::drainMicros));
+    // Not every message it could: the count, else the time ended it (less
+    // the room kept for one more message as costly as the costliest, which
+    // here are cheap).
+    CHECK((seen == HandleManager::drainLimit || ran + HandleManager::drainMicros / 4 >= HandleManager::drainMicros));
     // A handle signalled meanwhile is served by the next step.
     Events events;
     HANDLE handle = events.make();
@@ -165,15 +167,15 @@ TEST_CASE("A step paints every window it finds invalid while its time lasts: a w
         REQUIRE(windows.back());
     }
     std::vector<HWND> painted;
-    // The first paint runs to the step's budget of the thread's own time.
-    bool firstCostly = false;
+    // The first paint runs for this long of the thread's own time.
+    uint64_t firstCost = 0;
     loop.addFilter([&](tagMSG* message) {
         if (message->message != WM_PAINT)
             return false;
         painted.push_back(message->hwnd);
-        if (firstCostly && painted.size() == 1) {
+        if (painted.size() == 1) {
             uint64_t began = platform::threadCpuMicros();
-            while (platform::threadCpuMicros() - began < HandleManager::drainMicros) {
+            while (platform::threadCpuMicros() - began < firstCost) {
             }
         }
         return false;
@@ -184,8 +186,18 @@ TEST_CASE("A step paints every window it finds invalid while its time lasts: a w
         CHECK(loop.step() == HandleManager::goOn);
         CHECK(painted.size() == windows.size());
     }
-    SUBCASE("a paint that takes the step's time leaves the others to the next step") {
-        firstCostly = true;
+    // A paint as costly as the first may follow: a window's first paint
+    // after another's (6 ms after 3 ms) took a step past 10 ms.
+    struct Costly {
+        const char* name;
+        uint64_t cost;
+    };
+    const Costly costly[] = {
+        {"a paint that takes the step's time", HandleManager::drainMicros},
+        {"a paint that takes most of half of it", HandleManager::drainMicros / 2 + HandleManager::drainMicros / 8},
+    };
+    for (const Costly& c : costly) SUBCASE(c.name) {
+        firstCost = c.cost;
         for (HWND window : windows)
             InvalidateRect(window, nullptr, FALSE);
         CHECK(loop.step() == HandleManager::goOn);

@@ -4,9 +4,9 @@
 // which it is made on), hands scroll bar requests and sizes to the viewport
 // (client/maps/mapeditorviewport.h), and paints the editor's drawer,
 // telling the editor through `painted`. A zoom of a large map is drawn in
-// parts in the loop's idle turns, so that input goes on meanwhile: the
-// window keeps the last frame until the new one is whole, and a change on
-// the way (another zoom) starts it again.
+// parts in the loop's idle turns, as is its frame of a new size, so that
+// input goes on meanwhile: the window keeps the last frame until the new
+// one is whole, and a change on the way (another zoom) starts it again.
 
 #include "base/function.h"
 #include "base/geometry.h"
@@ -45,9 +45,9 @@ public:
     bool onScroll(bool vertical, ScrollRequest request) override;
 
 private:
-    // One part of the frame in the loop's idle turn; when it is whole,
-    // painted at once. Answers whether more is left.
-    bool drawFramePart();
+    // One part of the frame, of at most about the thread's own time given;
+    // when it is whole, painted at once. Answers whether more is left.
+    bool drawFramePart(uint64_t budgetMicros);
 
     bool embedded;
     unsigned paints = 0;
@@ -59,8 +59,9 @@ private:
     bool partsDone = false;
     // Times a frame in parts began again for a change other than a zoom.
     int restarts = 0;
-    // The zoom of the last frame painted (0: none yet).
+    // The zoom and size of the last frame painted (0: none yet).
     int frameZoom = 0;
+    Point frameSize;
     int partZoom = 0;
     Point partSize;
 };

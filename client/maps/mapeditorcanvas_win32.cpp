@@ -21,8 +21,11 @@ const int minimumHeight = 300;
 // all of them may come into view, and drawn at once they take longer than
 // a turn of the loop may.
 const size_t partViews = 1000;
-// The thread's own time one part of such a frame may take.
-const uint64_t partMicros = 4000;
+// The thread's own time one part of such a frame may take: the rest of a
+// turn's 10 ms is left to what else the turn takes (the paint of the whole
+// frame after the last part; before the first, the key and the zoom).
+const uint64_t partMicros = 5000;
+const uint64_t firstPartMicros = 3000;
 // A frame in parts that other changes begin again this often is finished
 // at once, so that a stream of them does not hold it back.
 const int mostRestarts = 3;
@@ -70,9 +73,12 @@ void MapEditorCanvasPart::onPaint(HDC given) {
         lastPainted = partial ? update : client;
         drawer->paintKeptTo(*dc, lastPainted);
         frameZoom = partZoom;
+        frameSize = partSize;
     } else if (!given && drawsZoomInParts() &&
-               (inParts ? restarts < mostRestarts || drawer->viewState().getZoom() != partZoom : drawer->viewState().getZoom() != frameZoom)) {
-        // Begun (again): the window keeps what it shows meanwhile.
+               (inParts ? restarts < mostRestarts || drawer->viewState().getZoom() != partZoom
+                        : drawer->viewState().getZoom() != frameZoom || client.size() != frameSize)) {
+        // A new zoom or size, begun (again): the window keeps what it shows
+        // meanwhile.
         { RefPtr<DC> validated = createPaintDC(target); }
         restarts = inParts && drawer->viewState().getZoom() == partZoom ? restarts + 1 : 0;
         inParts = true;
@@ -80,8 +86,11 @@ void MapEditorCanvasPart::onPaint(HDC given) {
         partCursor = MapFrameCursor();
         preparedNodes = 0;
         if (!frameParts)
-            frameParts = new IdleWork([this] { return drawFramePart(); });
-        frameParts->start();
+            frameParts = new IdleWork([this] { return drawFramePart(partMicros); });
+        // The first part at once: a frame with little in view is whole in
+        // it, and each turn of the loop costs a wait.
+        if (drawFramePart(firstPartMicros))
+            frameParts->start();
         return;
     } else {
         // A frame in parts is drawn over by this one: it begins again.
@@ -102,8 +111,10 @@ void MapEditorCanvasPart::onPaint(HDC given) {
             lastPainted = client;
             drawer->paintTo(*dc, client.size());
         }
-        if (!given)
+        if (!given) {
             frameZoom = drawer->viewState().getZoom();
+            frameSize = client.size();
+        }
     }
     if (painted)
         painted();
@@ -114,7 +125,7 @@ bool MapEditorCanvasPart::drawsZoomInParts() const {
     return drawer && frameZoom != 0 && !drawer->isLoading() && drawer->viewCount() >= partViews;
 }
 
-bool MapEditorCanvasPart::drawFramePart() {
+bool MapEditorCanvasPart::drawFramePart(uint64_t budgetMicros) {
     RefPtr<IWindow> target = owner->canvasWindow();
     NetMapDrawer* drawer = owner->drawer();
     if (!inParts || !target || !drawer)
@@ -127,7 +138,7 @@ bool MapEditorCanvasPart::drawFramePart() {
         preparedNodes = 0;
     }
     uint64_t began = platform::threadCpuMicros();
-    function<bool()> goOn = [began] { return platform::threadCpuMicros() - began < partMicros; };
+    function<bool()> goOn = [began, budgetMicros] { return platform::threadCpuMicros() - began < budgetMicros; };
     // First the nodes, for the new extent, which the scroll position then
     // keeps within.
     if (partCursor.stage == 0) {

@@ -227,10 +227,11 @@ TEST_CASE("zoom steps with the keypad and the wheel, Fit fits the map, and the p
 
 namespace {
 
-// 400 labelled devices in 20 rows of 20, 90 apart, linked to their
-// neighbours along the rows and down the columns: 1,160 views.
+// 1,600 labelled devices in 40 rows of 40, 90 apart, linked to their
+// neighbours along the rows and down the columns: 4,720 views, larger than
+// the window down to 25 %.
 std::string largeGrid() {
-    return R"({"objects": {}, "grid": {"columns": 20, "rows": 20, "mapId": 500}})";
+    return R"({"objects": {}, "grid": {"columns": 40, "rows": 40, "mapId": 500}})";
 }
 
 // The key pressed and released, with no wait for what it does.
@@ -248,14 +249,17 @@ TEST_CASE("a zoom of a large map is drawn in parts: a second step is taken on th
     REQUIRE(drawer->viewCount() >= 1000);
     grid.canvas()->setFocus();
     GuiTestSession::settleWindows();
-    REQUIRE(drawer->viewState().getZoom() == 100);
-    // The map is larger than the window at each of these: the bars stay
-    // and the canvas keeps its size.
+    pressKey(VK_SUBTRACT);
+    pressKey(VK_SUBTRACT);
+    REQUIRE(drawer->viewState().getZoom() == 50);
+    // Each first step lands on 33 %, where some thousand views are in view:
+    // its frame takes more than one part. The map stays larger than the
+    // window, so the bars stay and the canvas keeps its size.
     struct Steps {
         WORD first;
         WORD second;
         int zoom;
-    } steps[] = {{VK_SUBTRACT, VK_SUBTRACT, 50}, {VK_ADD, VK_ADD, 100}, {VK_ADD, VK_SUBTRACT, 100}};
+    } steps[] = {{VK_SUBTRACT, VK_SUBTRACT, 25}, {VK_ADD, VK_ADD, 50}, {VK_SUBTRACT, VK_ADD, 50}};
     for (const Steps& step : steps) {
         CAPTURE(step.zoom);
         unsigned paints = editor->paintCount();

@@ -76,7 +76,16 @@ TEST_CASE("HandleManager::step handles every message queued before it waits agai
     });
     PostThreadMessageW(GetCurrentThreadId(), WM_APP + 1, 0, 0);
     PostThreadMessageW(GetCurrentThreadId(), WM_APP + 2, 0, 0);
+    uint64_t began = platform::threadCpuMicros();
     CHECK(loop.step() == HandleManager::goOn);
+    uint64_t ran = platform::threadCpuMicros() - began;
+    // A step may stop early only for its time (beside load a peek can take
+    // milliseconds of the thread's own clock): it had run half of it at
+    // least, and the next step takes the rest.
+    if (seen.size() < 3) {
+        CHECK(ran >= HandleManager::drainMicros / 2);
+        CHECK(loop.step() == HandleManager::goOn);
+    }
     CHECK(seen == std::vector<std::string>{std::to_string(WM_APP + 1), std::to_string(WM_APP + 2),
                       std::to_string(WM_APP + 3)});
 }

@@ -159,7 +159,7 @@ bool MapEditorCanvasPart::drawFramePart(uint64_t budgetMicros) {
     if (!cr)
         frameZoom = drawer->viewState().getZoom();
     target->invalidate(false);
-    UpdateWindow(target->getHandle());
+    target->update();
     // A window that took no paint (hidden) paints anew when it does.
     partsDone = false;
     return false;

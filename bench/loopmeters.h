@@ -10,10 +10,10 @@
 #include "base/handlemanager.h"
 #include "base/timer.h"
 #include "benchloop.h"
+#include "core/platform/clock.h"
 #include "core/refptr.h"
 
 #include <stdio.h>
-#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,11 +25,7 @@
 struct TurnMeter {
     double turnStart = 0;
     double longestTurn = 0;
-    static double threadSeconds() {
-        timespec now;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-    }
+    static double threadSeconds() { return double(platform::threadCpuMicros()) / 1e6; }
     void begin() {
         longestTurn = 0;
         turnStart = threadSeconds();

@@ -46,7 +46,6 @@
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <algorithm>
 #include <string>
@@ -68,12 +67,6 @@ void printTimes(const char* what, const std::vector<double>& times) {
     printf("  %s: median %.2f ms (%.2f-%.2f), %zu runs\n", what, benchMedian(times) * 1e3,
            *std::min_element(times.begin(), times.end()) * 1e3, *std::max_element(times.begin(), times.end()) * 1e3,
            times.size());
-}
-
-double threadSeconds() {
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // Paints what the last step made invalid, now.
@@ -191,7 +184,7 @@ int measure(uint16_t port) {
                 keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
                 meter.begin();
                 double begin = wallSeconds();
-                double beganRunning = threadSeconds();
+                double beganRunning = TurnMeter::threadSeconds();
                 SendInput(2, keys, sizeof(INPUT));
                 if (!runUntil([&] {
                         return drawer->viewState().getZoom() == wanted && editor->paintCount() > paints &&
@@ -202,7 +195,7 @@ int measure(uint16_t port) {
                 }
                 double painted = wallSeconds();
                 zooms.push_back(painted - begin);
-                ran.push_back(threadSeconds() - beganRunning);
+                ran.push_back(TurnMeter::threadSeconds() - beganRunning);
                 runUntil([&] { return !editor->scrollBarsPending(); }, 5000);
                 RedrawWindow(frame->getWindow()->getHandle(), nullptr, nullptr,
                              RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
